@@ -1,0 +1,1 @@
+# The multiple-index file; filled in with MdxIndex.cpp.

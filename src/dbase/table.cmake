@@ -1,0 +1,1 @@
+# Tables, memo files, locks and cursors; filled in with the table layer.

@@ -1,0 +1,195 @@
+#include "unit1.h"
+
+#include "ProductParameters.h"
+#include "platform/Shell.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kMinimumLeftPage = 180;
+constexpr int kMinimumRightPage = 280;
+constexpr int kMinimumRightPageWithoutWeb = 230;
+
+QString colorRule(const char* selector, const QColor& background, const QColor& text = {}) {
+    QString rule = QString("%1 { background-color: %2;").arg(selector, background.name());
+    if (text.isValid())
+        rule += QString(" color: %1;").arg(text.name());
+    return rule + " }\n";
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+    setObjectName("Form1");
+    setWindowTitle(productParameters().productTitle);
+    setMinimumSize(400, 300);
+
+    auto* book = new QWidget(this);
+    book->setObjectName("Book");
+    auto* bookLayout = new QHBoxLayout(book);
+    bookLayout->setContentsMargins(6, 6, 6, 6);
+    m_splitter = new QSplitter(Qt::Horizontal, book);
+    m_splitter->setObjectName("Splitter");
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->setHandleWidth(8);
+    m_splitter->addWidget(createLeftPage());
+    m_splitter->addWidget(createRightPage());
+    m_splitter->setStretchFactor(0, 2);
+    m_splitter->setStretchFactor(1, 3);
+    bookLayout->addWidget(m_splitter);
+    setCentralWidget(book);
+
+    createMenus();
+    applyColors(m_colors);
+    resize(980, 660);
+}
+
+QWidget* TForm1::createLeftPage() {
+    m_leftPage = new QFrame;
+    m_leftPage->setObjectName("LeftPage");
+    m_leftPage->setFrameShape(QFrame::Panel);
+    m_leftPage->setFrameShadow(QFrame::Raised);
+    m_leftPage->setMinimumWidth(kMinimumLeftPage);
+    return m_leftPage;
+}
+
+QWidget* TForm1::createRightPage() {
+    m_rightPage = new QFrame;
+    m_rightPage->setObjectName("RightPage");
+    m_rightPage->setFrameShape(QFrame::Panel);
+    m_rightPage->setFrameShadow(QFrame::Raised);
+    const bool web = productParameters().webFeaturesEnabled;
+    m_rightPage->setMinimumWidth(web ? kMinimumRightPage : kMinimumRightPageWithoutWeb);
+
+    auto* layout = new QVBoxLayout(m_rightPage);
+    layout->setContentsMargins(6, 6, 6, 4);
+    layout->setSpacing(4);
+
+    m_notebook = new QTabWidget(m_rightPage);
+    m_notebook->setObjectName("Notebook1");
+    m_notebook->setMovable(true);
+    m_notebook->tabBar()->setToolTip(tr("Use Drag and Drop to change the Tab Order"));
+    for (int i = 1; i <= kCardPages; ++i) {
+        auto* panel = new QWidget;
+        panel->setObjectName(QString("PgR%1").arg(i));
+        panel->setAutoFillBackground(true);
+        m_pagePanels << panel;
+        m_notebook->addTab(panel, tr("Part %1").arg(i));
+    }
+    layout->addWidget(m_notebook, 1);
+    layout->addWidget(createRecordSpeedBar());
+
+    m_status = new QLabel(m_rightPage);
+    m_status->setObjectName("RStatus");
+    m_status->setFrameShape(QFrame::StyledPanel);
+    m_status->setFrameShadow(QFrame::Sunken);
+    m_status->setContentsMargins(4, 1, 4, 1);
+    layout->addWidget(m_status);
+    return m_rightPage;
+}
+
+QToolButton* TForm1::speedBarButton(QStyle::StandardPixmap icon, const QString& hint) {
+    auto* button = new QToolButton(m_recordSpeedBar);
+    button->setIcon(style()->standardIcon(icon));
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(20, 20));
+    return button;
+}
+
+QWidget* TForm1::createRecordSpeedBar() {
+    m_recordSpeedBar = new QFrame;
+    m_recordSpeedBar->setObjectName("Panel2");
+    m_recordSpeedBar->setFrameShape(QFrame::StyledPanel);
+    m_recordSpeedBar->setToolTip(tr("This is a Speed Bar for the Current Record (above)"));
+    auto* layout = new QHBoxLayout(m_recordSpeedBar);
+    layout->setContentsMargins(4, 2, 2, 2);
+    layout->setSpacing(2);
+    layout->addStretch(1);
+
+    m_previousButton = speedBarButton(QStyle::SP_ArrowLeft, tr("GoTo Previous Page [Alt+PgUp]"));
+    m_nextButton = speedBarButton(QStyle::SP_ArrowRight, tr("GoTo Next Page [Alt+PgDn]"));
+    connect(m_previousButton, &QToolButton::clicked, this, &TForm1::previousRequested);
+    connect(m_nextButton, &QToolButton::clicked, this, &TForm1::nextRequested);
+    layout->addWidget(m_previousButton);
+    layout->addWidget(m_nextButton);
+
+    m_positionLabel = new QLabel(m_recordSpeedBar);
+    m_positionLabel->setObjectName("PgR_Lbl");
+    m_positionLabel->setMinimumWidth(56);
+    m_positionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_percentLabel = new QLabel(m_recordSpeedBar);
+    m_percentLabel->setObjectName("Perc_Lbl");
+    m_percentLabel->setMinimumWidth(44);
+    m_percentLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layout->addWidget(m_positionLabel);
+    layout->addWidget(m_percentLabel);
+    return m_recordSpeedBar;
+}
+
+void TForm1::createMenus() {
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->addAction(tr("&Exit"), this, &QWidget::close);
+
+    QMenu* move = menuBar()->addMenu(tr("&Move"));
+    move->addAction(tr("&Previous"), QKeySequence(Qt::ALT | Qt::Key_PageUp), this,
+                    &TForm1::previousRequested);
+    move->addAction(tr("&Next"), QKeySequence(Qt::ALT | Qt::Key_PageDown), this,
+                    &TForm1::nextRequested);
+
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    help->addAction(tr("&Help Contents"), this, [] { platform::help().showTopic(1); });
+}
+
+void TForm1::finishCreation() {
+    m_fields.discover(m_pagePanels);
+    // A card page without editors has nothing to show.
+    for (int i = m_pagePanels.size() - 1; i >= 0; --i) {
+        if (m_fields.pageEditorCounts().value(i) == 0 && m_pagePanels[i]->children().isEmpty())
+            m_notebook->removeTab(i);
+    }
+    applyColors(m_colors);
+}
+
+void TForm1::setPositionLabels(const QString& position, const QString& percentage) {
+    m_positionLabel->setText(position);
+    m_percentLabel->setText(percentage);
+}
+
+void TForm1::setStatusText(const QString& text) {
+    m_status->setText(text);
+}
+
+void TForm1::setNavigationEnabled(bool previous, bool next) {
+    m_previousButton->setEnabled(previous);
+    m_nextButton->setEnabled(next);
+}
+
+void TForm1::applyColors(const ColorScheme& colors) {
+    m_colors = colors;
+    using R = ColorScheme;
+    QString sheet;
+    sheet += colorRule("#Book", colors.color(R::WindowBackground));
+    sheet += colorRule("#LeftPage", colors.color(R::ListPages));
+    sheet += colorRule("#RightPage", colors.color(R::CardWindowBackground));
+    sheet += colorRule("#Panel2, #Panel2 QLabel", colors.color(R::CardSpeedBar));
+    sheet += colorRule("#Notebook1 > QWidget > QWidget", colors.color(R::CardPages));
+    sheet += colorRule("#Notebook1 QLabel", colors.color(R::CardLabelsBackground),
+                       colors.color(R::CardLabelsText));
+    sheet += colorRule("#Notebook1 QLineEdit, #Notebook1 QComboBox",
+                       colors.color(R::TextFieldsBackground), colors.color(R::TextFieldsText));
+    sheet += colorRule("#Notebook1 QPlainTextEdit", colors.color(R::MultiLineBackground),
+                       colors.color(R::MultiLineText));
+    setStyleSheet(sheet);
+}

@@ -154,9 +154,9 @@ void TForm1::createMenus() {
 
 void TForm1::finishCreation() {
     m_fields.discover(m_pagePanels);
-    // A card page without editors has nothing to show.
-    for (int i = m_pagePanels.size() - 1; i >= 0; --i) {
-        if (m_fields.pageEditorCounts().value(i) == 0 && m_pagePanels[i]->children().isEmpty())
+    // A card page that holds no controls has nothing to show.
+    for (int i = static_cast<int>(m_pagePanels.size()) - 1; i >= 0; --i) {
+        if (m_pagePanels[i]->findChildren<QWidget*>().isEmpty())
             m_notebook->removeTab(i);
     }
     applyColors(m_colors);

@@ -1,1 +1,12 @@
 # Tests of tables and cursors.
+larkspan_add_test(dbase_tests
+    ${CMAKE_CURRENT_LIST_DIR}/CursorTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CursorTagTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DbfDamageTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DbfInteropTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DbfToolTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MemoFileTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SharingTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TableOpsTest.cpp
+    LIBS larkspan_dbase larkspan_dbftool)
+target_compile_definitions(dbase_tests PRIVATE DBASE_TEST_DATA_DIR="${CMAKE_CURRENT_LIST_DIR}")

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "MdxFormat.h"
+#include "MdxIndex.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace dbase {
+
+// One tag as the file describes it, with what its B-tree needs to read and write blocks.
+struct MdxTag {
+    TagInfo info;
+    std::uint32_t headerPage = 0;
+    std::uint32_t root = 0;
+    int itemLength = 0;
+    int leafCapacity = 0;  // keys a leaf holds
+    int innerCapacity = 0; // keys an inner block holds beside its extra pointer
+};
+
+// The file under the B-trees: header, tag table, a cache of blocks, allocation of blocks, and
+// the lock and change counter that let several stations share the file.
+//
+// Work happens inside access scopes (see MdxAccess). The outermost scope takes the file's
+// guard lock, a byte lock at kGuardLockAt on the .mdx (shared to read, exclusive to change),
+// and drops cached blocks when the change counter in the header shows that another station
+// wrote the file meanwhile. Changes stay in the cache until commit() writes them.
+class MdxFile {
+public:
+    // The guard byte: far beyond any real data of an index file.
+    static constexpr std::uint64_t kGuardLockAt = 0x7FFFFFFF;
+
+    static void create(const std::filesystem::path& path, const std::string& tableFileName);
+
+    MdxFile(const std::filesystem::path& path, bool writable);
+    ~MdxFile();
+    MdxFile(const MdxFile&) = delete;
+    MdxFile& operator=(const MdxFile&) = delete;
+
+    void beginAccess(bool exclusive);
+    void endAccess();
+
+    const std::vector<MdxTag>& tags();
+    const MdxTag& tag(int index); // DbError(InvalidRequest) for an unknown index
+    int blockSize() const { return m_blockSize; }
+
+    const std::uint8_t* block(std::uint32_t page);
+    std::uint8_t* writableBlock(std::uint32_t page);
+    std::uint32_t allocateBlock(); // a zeroed block
+    void releaseBlock(std::uint32_t page);
+
+    // Adds a tag whose tree has its root at `root`; the file makes the tag header.
+    void appendTag(const TagInfo& info, std::uint32_t root);
+    void removeTag(int index);
+    void setRoot(int index, std::uint32_t root);
+
+    void commit();
+    void discard();
+    void sync();
+    [[noreturn]] void damaged(const std::string& what);
+
+    // Changes whenever cached blocks may have changed, so that derived facts can be dropped.
+    std::uint64_t epoch() const { return m_epoch; }
+    // The last entry below an inner block's child, remembered for as long as epoch() holds.
+    std::unordered_map<std::uint32_t, IndexEntry>& subtreeMaxima() { return m_subtreeMaxima; }
+
+private:
+    struct CachedBlock {
+        std::vector<std::uint8_t> bytes;
+        bool dirty = false;
+    };
+
+    void refresh();
+    void ensureLoaded();
+    void load();
+    MdxTag parseTag(int index);
+    void writeTagEntry(int index, const MdxTag& tag);
+    void threadTagNames();
+    std::uint8_t* tagEntry(int index);
+    void checkBlockPage(std::uint32_t page);
+    CachedBlock& cached(std::uint32_t page);
+    void forgetDerived();
+    std::uint32_t pageCount() const;
+    void readExactly(std::uint8_t* buffer, std::size_t size, std::uint64_t offset);
+    void writeExactly(const std::uint8_t* buffer, std::size_t size, std::uint64_t offset);
+
+    std::filesystem::path m_path;
+    int m_fd = -1;
+    bool m_writable = false;
+    int m_depth = 0;
+    bool m_exclusive = false;
+    bool m_loaded = false;
+    bool m_damaged = false;
+    bool m_headerDirty = false;
+    std::uint32_t m_counter = 0;
+    int m_pagesPerBlock = mdx::kDefaultPagesPerBlock;
+    int m_blockSize = 0;
+    std::vector<std::uint8_t> m_header;
+    std::vector<MdxTag> m_tags;
+    std::unordered_map<std::uint32_t, CachedBlock> m_cache;
+    std::vector<std::uint32_t> m_dirtyPages;
+    std::uint64_t m_epoch = 0;
+    std::unordered_map<std::uint32_t, IndexEntry> m_subtreeMaxima;
+};
+
+// An access scope on an MdxFile for the lifetime of the object.
+class MdxAccess {
+public:
+    MdxAccess(MdxFile& file, bool exclusive) : m_file(file) { file.beginAccess(exclusive); }
+    ~MdxAccess() { m_file.endAccess(); }
+    MdxAccess(const MdxAccess&) = delete;
+    MdxAccess& operator=(const MdxAccess&) = delete;
+
+private:
+    MdxFile& m_file;
+};
+
+} // namespace dbase

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "DbfFile.h"
+#include "KeyExpression.h"
+#include "MdxIndex.h"
+#include "MemoFile.h"
+#include "TablePaths.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dbase {
+
+enum class OpenMode { Shared, Exclusive };
+
+// Memo contents set during an edit and not yet stored, by column.
+using PendingMemos = std::map<int, std::string>;
+
+// One index tag as the table maintains it.
+struct TableTag {
+    TagInfo info;
+    int indexTag = 0; // its number in the .mdx
+    KeyExpression expression;
+};
+
+// The files of one open table as one cursor sees them, with the locks this opener holds.
+// Each Table has its own descriptors, so two Tables on one file exclude each other like two
+// stations. Reading and writing of records, memos and index entries is done here, under the
+// table's update lock where another station could interfere.
+class Table {
+public:
+    // Throws DbError(InUse) when the open conflicts with another opener, NotFound when the
+    // table or a file it needs is missing, Damaged when a file is not understood.
+    Table(const std::filesystem::path& directory, const std::string& fileName, OpenMode mode);
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    const TablePaths& paths() const { return m_paths; }
+    bool exclusive() const { return m_mode == OpenMode::Exclusive; }
+    const std::vector<ColumnDef>& columns() const { return m_dbf->columns(); }
+    DbfFile& dbf() { return *m_dbf; }
+    const DbfFile& dbf() const { return *m_dbf; }
+    MemoFile* memo() const { return m_memo.get(); }
+    MdxIndex* index() const { return m_index.get(); }
+    const std::vector<TableTag>& tags() const { return m_tags; }
+    // Position in tags() of the tag named `name` (any letter case), or -1.
+    int findTag(const std::string& name) const;
+
+    // Record locks fail at once when another opener holds them.
+    bool tryLockRecord(std::uint32_t record);
+    void unlockRecord(std::uint32_t record);
+
+    // The record count as the header now says, read under the shared update lock.
+    std::uint32_t refresh();
+    // The record, or nothing when it is deleted; the count is refreshed first. A record past
+    // the end (an index pointing nowhere) is DbError(Damaged).
+    std::optional<std::string> readLive(std::uint32_t record);
+
+    std::uint32_t memoBlock(std::string_view field) const;
+    std::string memoContent(std::string_view field) const;
+    // The record's key in every tag, in the order of tags().
+    std::vector<std::string> keysOf(std::string_view record,
+                                    const PendingMemos& pending = {}) const;
+
+    // Stores a record with its pending memos and index entries under the update lock, and
+    // answers its number. `record` 0 appends at the slot after the last record.
+    std::uint32_t store(std::uint32_t record, std::string& bytes, const PendingMemos& pending);
+    // Sets the deleted flag and removes the record's index entries.
+    void markDeleted(std::uint32_t record);
+
+    // Tags (exclusive use only).
+    void addTag(const std::string& name, const std::string& expression, bool descending);
+    void deleteTag(const std::string& name);
+    // Fills every tag anew from the live records; `freshFile` first replaces the .mdx with
+    // a new one holding the same tag definitions.
+    void rebuildIndexes(bool freshFile);
+    // Every live record's number with its keys, for building tags.
+    std::vector<std::vector<IndexEntry>> collectEntries() const;
+    std::vector<std::vector<IndexEntry>> collectEntries(const std::vector<TableTag>& tags) const;
+
+    // Removes every record (exclusive use only).
+    void empty();
+    // Removes deleted records and the memos only they used, renumbering the rest (exclusive
+    // use only). The index entries follow in either case; `regenerate` also renews the file.
+    void pack(bool regenerate);
+
+    void flush();
+
+private:
+    void openMemo();
+    void openIndex();
+    void loadTags();
+    std::vector<TableTag> compileTags(const std::vector<TagInfo>& infos) const;
+    void requireExclusive(const char* what) const;
+    std::vector<std::string> keysFor(const std::vector<TableTag>& tags, std::string_view record,
+                                     const PendingMemos& pending) const;
+
+    TablePaths m_paths;
+    OpenMode m_mode;
+    std::unique_ptr<DbfFile> m_dbf;
+    std::unique_ptr<MemoFile> m_memo;
+    std::unique_ptr<MdxIndex> m_index;
+    std::vector<TableTag> m_tags;
+};
+
+// A record's fields as key expressions see them.
+class RecordView : public RecordSource {
+public:
+    RecordView(const Table& table, std::string_view bytes, const PendingMemos& pending)
+        : m_table(table), m_bytes(bytes), m_pending(pending) {}
+    std::string_view rawField(int column) const override;
+    std::string memoText(int column) const override;
+
+private:
+    const Table& m_table;
+    std::string_view m_bytes;
+    const PendingMemos& m_pending;
+};
+
+} // namespace dbase

@@ -1,6 +1,7 @@
 #include "FieldModel.h"
 
 #include "StandardEditors.h"
+#include "_Curred.h"
 #include "_DateEd.h"
 #include "_Lookup.h"
 #include "_MMEd.h"

@@ -1,6 +1,7 @@
 #include "Unit3.h"
 
 #include "StandardEditors.h"
+#include "_Curred.h"
 #include "_DateEd.h"
 #include "_Lookup.h"
 #include "_MMEd.h"
@@ -81,10 +82,15 @@ void makeLookup(TLookup* lookup, int listNumber) {
     lookup->setListTableName(QString("list%1.dbf").arg(listNumber));
 }
 
-void makeTotal(TCalcEdit* total, QList<int> operands) {
-    total->setFormula("@1*@2", std::move(operands));
-    total->setDisplayFormat(",0.00");
+// A total of two amounts: "@1*@2" over the quantity and the cost or value.
+void makeTotal(TCalcEdit* total, TCurrencyEdit* quantity, TCurrencyEdit* amount) {
+    total->setFormula("@1*@2");
+    total->setFields(quantity, amount);
+    total->setDecimals(2);
+    total->setEmptyText("0.00");
+    total->setErrorText("****");
     total->setToolTip(QObject::tr("Calculated Field"));
+    total->layoutLoaded();
 }
 
 } // namespace
@@ -109,11 +115,11 @@ TForm3::TForm3(QWidget* parent) : TForm1(parent) {
     auto [cost, totalCost] =
         second.addPair<TCurrencyEdit, TCalcEdit>(11, tr("Cost:"), 12, tr("Total Cost:"));
     cost->setDisplayFormat(",0.00");
-    makeTotal(totalCost, {10, 11});
     auto [value, totalValue] =
         second.addPair<TCurrencyEdit, TCalcEdit>(13, tr("Value:"), 14, tr("Total Value:"));
     value->setDisplayFormat(",0.00");
-    makeTotal(totalValue, {10, 13});
+    makeTotal(totalCost, quantity, cost);
+    makeTotal(totalValue, quantity, value);
     makeLookup(second.add<TLookup>(15, tr("Status:")), 4);
     makeLookup(second.add<TLookup>(16, tr("Condition:")), 5);
     makeLookup(second.add<TLookup>(17, tr("Custom 1:")), 6);

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "_Index.h"
+#include "dbase/Cursor.h"
+#include "dbase/DbError.h"
+
+#include <array>
+#include <bitset>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+// The tables of the open database: the record table seen through the browse cursor, the
+// copy table and the master table with the record-number counter. It opens them shared,
+// repairs a damaged index silently, recovers an unreadable record table, numbers new records
+// and keeps the sort order and the letter ranges of the browse cursor.
+namespace store {
+
+enum class FilterState : std::uint8_t { Off = 0, Normal = 1, Reversed = 2 };
+
+class RecordStore {
+public:
+    explicit RecordStore(std::filesystem::path programDirectory);
+    ~RecordStore();
+
+    // The cursors for `tableFileName` in `databaseDirectory`; they open with OpenDatabase.
+    void CreateCursors(const std::filesystem::path& databaseDirectory,
+                       const std::string& tableFileName);
+    bool OpenDatabase();
+    void CloseAll();
+
+    const std::filesystem::path& databaseDirectory() const { return m_directory; }
+    const std::string& tableFileName() const { return m_tableFileName; }
+    dbase::Cursor& browse() { return *m_browse; }
+    dbase::Cursor& copy() { return *m_copy; }
+    dbase::Cursor& master() { return *m_master; }
+    // A new cursor on the record table, for the card.
+    std::unique_ptr<dbase::Cursor> createRecordCursor() const;
+    // Numbers new records; the card cursor gets it too.
+    void attachHooks(dbase::Cursor& cursor);
+
+    bool OpenTableWithRetry(std::unique_ptr<dbase::Cursor>& cursor, const std::string& fileName,
+                            dbase::OpenMode mode);
+    bool OpenWithIndexRepair(dbase::Cursor& cursor, dbase::OpenMode mode, bool regenerate);
+    void CreateFromTemplate(const std::filesystem::path& directory, const std::string& fileName,
+                            bool keepIndexTags) const;
+
+    static std::uint64_t RecordCount(dbase::Cursor& cursor);
+    // Record n (0-based) of the cursor's set, or the end-of-set state past the last.
+    static bool GoToRecord(dbase::Cursor& cursor, std::uint64_t n);
+
+    void AssignRecordNumber(dbase::Cursor& cursor);
+    void EnsureMasterRow(const std::string& fileName);
+    void SetCounter(const std::string& fileName, long counter);
+
+    // The letter tab of the cursor's record: 0 unless the primary sort column is text.
+    char RecordLetter(const dbase::Cursor& cursor) const;
+
+    // Sort order and ranges.
+    TIndex& sortOrder() { return m_sortOrder; }
+    FilterState filterState() const { return m_filterState; }
+    void setFilterState(FilterState state) { m_filterState = state; }
+    void setLetterTabsOption(int option) { m_letterTabsOption = option; }
+    bool LetterTabsActive() const;
+    bool ApplySortOrder();
+    std::string FindOrCreateTag();
+    bool ApplyLetterRange(dbase::Cursor& cursor, char letter);
+    void CountLetters();
+    std::uint32_t letterCount(char letter) const;
+    void setQuietIndexErrors(bool quiet) { m_quietIndexErrors = quiet; }
+    // Run after the browse cursor was reopened on a new sort index.
+    void setAfterIndexHook(std::function<void()> hook) { m_afterIndex = std::move(hook); }
+
+    // Declared decimals of numeric columns: two are shown when a column has any.
+    int shownDecimals(int column) const;
+    bool isTextColumn(int column) const { return column >= 0 && m_textColumns.test(column); }
+    bool isMemoColumn(int column) const { return column >= 0 && m_memoColumns.test(column); }
+    bool isPictureColumn(int column) const {
+        return column >= 0 && m_pictureColumns.test(column);
+    }
+
+    static std::filesystem::path sortOrderFile(const std::filesystem::path& directory,
+                                               const std::string& tableFileName);
+
+private:
+    bool OpenMaster();
+    bool OpenCopyTable();
+    bool OpenRecordTable();
+    void rememberColumns();
+    void replaceIndexFromTemplate(const std::filesystem::path& directory,
+                                  const std::string& fileName) const;
+    bool recreateTable(std::unique_ptr<dbase::Cursor>& cursor, const std::string& fileName,
+                       const std::string& templateName);
+    long highestRecordNumber();
+    bool findMasterRow(const std::string& fileName);
+    std::string makeRoomForTag(dbase::Cursor& exclusive);
+    static int tagOptions(const dbase::TagInfo& tag);
+
+    std::filesystem::path m_programDirectory;
+    std::filesystem::path m_directory;
+    std::string m_tableFileName;
+    std::unique_ptr<dbase::Cursor> m_browse;
+    std::unique_ptr<dbase::Cursor> m_copy;
+    std::unique_ptr<dbase::Cursor> m_master;
+    std::optional<dbase::ErrorKind> m_lastOpenError;
+
+    std::bitset<256> m_textColumns;
+    std::bitset<256> m_memoColumns;
+    std::bitset<256> m_pictureColumns;
+    std::array<int, 256> m_decimals{};
+
+    TIndex m_sortOrder;
+    FilterState m_filterState = FilterState::Off;
+    int m_letterTabsOption = 0;
+    bool m_quietIndexErrors = false;
+    std::array<std::uint32_t, 26> m_letterCounts{};
+    std::function<void()> m_afterIndex;
+};
+
+// The name the damaged files of a table are kept under: "bad$$$", or "bad$$$" and the
+// lowest number that no file of `directory` uses yet, so that no earlier damaged table is lost.
+std::string freeBadName(const std::filesystem::path& directory);
+
+} // namespace store

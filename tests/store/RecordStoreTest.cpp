@@ -1,0 +1,235 @@
+#include "RecordStore.h"
+#include "ScriptedMessages.h"
+#include "TempDir.h"
+#include "TemplateLayout.h"
+#include "TemplateTables.h"
+#include "dbase/TableOps.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace store;
+namespace fs = std::filesystem;
+using dbase::Cursor;
+using dbase::OpenMode;
+
+namespace {
+
+const QString kNewDatabaseWarning =
+    "Could not Open the database! A new database will be created. The original file (if "
+    "existed) was renamed to BAD$$$.DBF.";
+
+// A program directory with the template tables and an empty database directory.
+class StoreFixture : public ::testing::Test {
+protected:
+    StoreFixture() {
+        fs::create_directories(m_root / "program");
+        fs::create_directories(m_root / "DATA");
+        writeTemplateTables(program());
+    }
+
+    fs::path program() const { return m_root / "program"; }
+    fs::path data() const { return m_root / "DATA"; }
+
+    std::unique_ptr<RecordStore> openStore() {
+        auto store = std::make_unique<RecordStore>(program());
+        store->CreateCursors(data(), "data.dbf");
+        m_opened = store->OpenDatabase();
+        return store;
+    }
+
+    // Adds a record the way the card does: append, fill, post.
+    static void addRecord(RecordStore& store, Cursor& card, const std::string& name) {
+        card.append();
+        card.setText(kFirstUserColumn, name);
+        card.post();
+        (void)store;
+    }
+
+    std::unique_ptr<Cursor> openCard(RecordStore& store) {
+        auto card = store.createRecordCursor();
+        store.attachHooks(*card);
+        card->open(OpenMode::Shared);
+        return card;
+    }
+
+    std::set<long> numbersIn(const fs::path& directory, const std::string& table) {
+        Cursor cursor(directory, table);
+        cursor.open(OpenMode::Shared);
+        std::set<long> numbers;
+        for (cursor.first(); !cursor.atEnd(); cursor.next())
+            numbers.insert(static_cast<long>(cursor.number(0)));
+        return numbers;
+    }
+
+    TempDir m_root;
+    ScriptedMessages m_messages;
+    bool m_opened = false;
+};
+
+void damage(const fs::path& file) {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(0);
+    const std::string junk(64, '\x7F');
+    f.write(junk.data(), junk.size());
+}
+
+} // namespace
+
+TEST_F(StoreFixture, FirstOpenCreatesTheDatabaseWithMasterAndCopyTables) {
+    auto store = openStore();
+    ASSERT_TRUE(m_opened);
+    EXPECT_EQ(m_messages.texts(), QStringList{kNewDatabaseWarning});
+    EXPECT_TRUE(dbase::tableExists(data(), "data.dbf"));
+    EXPECT_EQ(RecordStore::RecordCount(store->copy()), 1u);
+    EXPECT_TRUE(store->copy().tags().empty());
+    ASSERT_TRUE(store->master().findKey({"data.dbf"}));
+    EXPECT_EQ(store->master().text(kMasterName), "data.dbf");
+    EXPECT_EQ(store->master().number(kMasterCounter), 1);
+    EXPECT_EQ(RecordStore::RecordCount(store->browse()), 0u);
+    EXPECT_EQ(store->browse().activeTag(), "IDX0");
+
+    // A second run opens what the first made, without a word.
+    store.reset();
+    store = openStore();
+    EXPECT_TRUE(m_opened);
+    EXPECT_EQ(m_messages.shown().size(), 1);
+}
+
+TEST_F(StoreFixture, NewRecordsAreNumberedFromTwoAndTheCounterFollows) {
+    auto store = openStore();
+    auto card = openCard(*store);
+    addRecord(*store, *card, "Anvil");
+    addRecord(*store, *card, "Bellows");
+    EXPECT_EQ(numbersIn(data(), "data.dbf"), (std::set<long>{2, 3}));
+    ASSERT_TRUE(store->master().findKey({"data.dbf"}));
+    EXPECT_EQ(store->master().number(kMasterCounter), 3);
+
+    // A blank record that is abandoned uses no number.
+    card->append();
+    card->cancel();
+    addRecord(*store, *card, "Chisel");
+    EXPECT_EQ(numbersIn(data(), "data.dbf"), (std::set<long>{2, 3, 4}));
+}
+
+TEST_F(StoreFixture, GoToRecordPastTheEndLeavesTheCursorAtTheEnd) {
+    auto store = openStore();
+    auto card = openCard(*store);
+    for (const char* name : {"a", "b", "c"})
+        addRecord(*store, *card, name);
+    Cursor& browse = store->browse();
+    ASSERT_TRUE(RecordStore::GoToRecord(browse, 1));
+    EXPECT_EQ(browse.text(kFirstUserColumn), "b");
+    ASSERT_TRUE(RecordStore::GoToRecord(browse, 7));
+    EXPECT_TRUE(browse.atEnd());
+    Cursor closed(data(), "data.dbf");
+    EXPECT_FALSE(RecordStore::GoToRecord(closed, 0));
+}
+
+TEST_F(StoreFixture, MissingMemoFileKeepsTheOldTableUnderAFreeBadName) {
+    { openStore(); }
+    fs::remove(data() / "data.dbt");
+    { openStore(); }
+    ASSERT_TRUE(m_opened);
+    EXPECT_TRUE(dbase::tableExists(data(), "bad$$$.dbf"));
+    EXPECT_EQ(m_messages.texts().count(kNewDatabaseWarning), 2);
+
+    fs::remove(data() / "data.dbt");
+    { openStore(); }
+    // The earlier damaged table is not overwritten.
+    EXPECT_TRUE(dbase::tableExists(data(), "bad$$$.dbf"));
+    EXPECT_TRUE(dbase::tableExists(data(), "bad$$$1.dbf"));
+    EXPECT_EQ(freeBadName(data()), "bad$$$2");
+}
+
+TEST_F(StoreFixture, DamagedOrMissingIndexIsRebuiltSilently) {
+    {
+        auto store = openStore();
+        auto card = openCard(*store);
+        for (const char* name : {"a", "b"})
+            addRecord(*store, *card, name);
+    }
+    const int before = static_cast<int>(m_messages.shown().size());
+    for (bool remove : {false, true}) {
+        if (remove)
+            fs::remove(data() / "data.mdx");
+        else
+            damage(data() / "data.mdx");
+        auto store = openStore();
+        ASSERT_TRUE(m_opened);
+        EXPECT_EQ(m_messages.shown().size(), before);
+        EXPECT_EQ(RecordStore::RecordCount(store->browse()), 2u);
+        EXPECT_EQ(store->browse().tags().size(), 2u);
+    }
+}
+
+TEST_F(StoreFixture, ATableHeldByAnotherStationIsNeverRepairedOrReplaced) {
+    { openStore(); }
+    Cursor other(data(), "data.dbf");
+    other.open(OpenMode::Exclusive);
+    m_messages.answerNext(platform::MessageAnswer::No);
+    auto store = openStore();
+    EXPECT_FALSE(m_opened);
+    ASSERT_EQ(m_messages.shown().size(), 2);
+    EXPECT_EQ(m_messages.texts().last(), "Cannot open the file: data.dbf\rRetry?");
+    EXPECT_FALSE(dbase::tableExists(data(), "bad$$$.dbf"));
+}
+
+TEST_F(StoreFixture, DamagedMasterIsKeptAsideAndNumberingContinues) {
+    {
+        auto store = openStore();
+        auto card = openCard(*store);
+        for (const char* name : {"a", "b", "c"})
+            addRecord(*store, *card, name);
+    }
+    damage(data() / "master.dbf");
+    m_messages.answerNext(platform::MessageAnswer::No); // "Retry?" for the damaged master
+    auto store = openStore();
+    ASSERT_TRUE(m_opened);
+    EXPECT_TRUE(dbase::tableExists(data(), "bad$$$.dbf"));
+    auto card = openCard(*store);
+    addRecord(*store, *card, "d");
+    EXPECT_EQ(numbersIn(data(), "data.dbf"), (std::set<long>{2, 3, 4, 5}));
+}
+
+TEST_F(StoreFixture, TwoProcessesAddingAtOnceNeverShareARecordNumber) {
+    { openStore(); }
+    constexpr int kEach = 150;
+    pid_t children[2];
+    for (pid_t& child : children) {
+        child = fork();
+        if (child == 0) {
+            int status = 0;
+            try {
+                RecordStore store(program());
+                store.CreateCursors(data(), "data.dbf");
+                if (!store.OpenDatabase())
+                    _exit(3);
+                auto card = store.createRecordCursor();
+                store.attachHooks(*card);
+                card->open(OpenMode::Shared);
+                for (int i = 0; i < kEach; ++i) {
+                    card->append();
+                    card->setText(kFirstUserColumn, "item");
+                    card->post();
+                }
+            } catch (...) {
+                status = 4;
+            }
+            _exit(status);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    const auto numbers = numbersIn(data(), "data.dbf");
+    EXPECT_EQ(numbers.size(), 2u * kEach);
+    EXPECT_EQ(*numbers.begin(), 2);
+    EXPECT_EQ(*numbers.rbegin(), 2 * kEach + 1);
+}

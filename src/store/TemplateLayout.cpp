@@ -67,12 +67,20 @@ std::vector<ColumnDef> masterTableColumns() {
     };
 }
 
+std::vector<ColumnDef> listTableColumns() {
+    return {text("ITEM", 80)};
+}
+
 std::vector<TemplateTag> recordTableTags() {
     return {{"IDX0", "STR(RECNO, 20, 4)"}, {"IDX1", "MARK+STR(RECNO, 20, 4)"}};
 }
 
 std::vector<TemplateTag> masterTableTags() {
     return {{"IDX0", "FILENAME"}};
+}
+
+std::vector<TemplateTag> listTableTags() {
+    return {{"IDX", "UPPER(ITEM)"}};
 }
 
 } // namespace store

@@ -13,6 +13,8 @@ namespace store {
 std::vector<dbase::ColumnDef> recordTableColumns();
 // One row per database of a directory: file name, name, description, record number counter.
 std::vector<dbase::ColumnDef> masterTableColumns();
+// A lookup list: one value per row.
+std::vector<dbase::ColumnDef> listTableColumns();
 
 struct TemplateTag {
     std::string name;
@@ -23,6 +25,8 @@ struct TemplateTag {
 // so the zero sort order never has to create a tag.
 std::vector<TemplateTag> recordTableTags();
 std::vector<TemplateTag> masterTableTags();
+// "IDX" folds letter case, so Acme and ACME count as one value of a list.
+std::vector<TemplateTag> listTableTags();
 
 constexpr int kFirstUserColumn = 2;
 constexpr int kMasterFileName = 0;

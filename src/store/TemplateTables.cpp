@@ -28,6 +28,7 @@ void makeTable(const std::filesystem::path& directory, const std::string& fileNa
 void writeTemplateTables(const std::filesystem::path& directory) {
     makeTable(directory, "data.dbf", recordTableColumns(), recordTableTags(), "DATA.MDX");
     makeTable(directory, "master.dbf", masterTableColumns(), masterTableTags(), "MASTER.MDX");
+    makeTable(directory, "list.dbf", listTableColumns(), listTableTags(), "LIST.MDX");
 }
 
 } // namespace store

@@ -29,20 +29,35 @@ bool allBlank(std::string_view text) {
 std::optional<double> parseDecimal(std::string_view text) {
     text = trim(text);
     std::size_t at = 0;
+    const bool negative = at < text.size() && text[at] == '-';
     if (at < text.size() && (text[at] == '-' || text[at] == '+'))
         ++at;
-    bool digits = false;
+    int digits = 0;
+    int decimals = 0;
     bool point = false;
+    std::uint64_t mantissa = 0;
     for (; at < text.size(); ++at) {
-        if (text[at] >= '0' && text[at] <= '9')
-            digits = true;
-        else if (text[at] == '.' && !point)
+        if (text[at] >= '0' && text[at] <= '9') {
+            ++digits;
+            decimals += point ? 1 : 0;
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[at] - '0');
+        } else if (text[at] == '.' && !point) {
             point = true;
-        else
+        } else {
             return std::nullopt;
+        }
     }
-    if (!digits)
+    if (digits == 0)
         return std::nullopt;
+    // Up to 15 digits and 22 decimals both the digits and the power of ten are exact doubles,
+    // so one division rounds exactly as strtod does; anything longer goes to strtod.
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (digits <= 15 && decimals <= 22) {
+        const double value = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+        return negative ? -value : value;
+    }
     return std::strtod(std::string(text).c_str(), nullptr);
 }
 
@@ -192,6 +207,7 @@ void Cursor::showRecord(std::uint32_t record, std::string bytes) {
 }
 
 void Cursor::scanPhysical(std::uint32_t from, Direction direction) {
+    const Table::Reading reading(table());
     const std::uint32_t count = table().refresh();
     if (direction == Direction::Forward) {
         for (std::uint32_t record = std::max<std::uint32_t>(from, 1); record <= count; ++record)
@@ -229,12 +245,13 @@ bool Cursor::inRange(const std::string& key) const {
 
 std::optional<IndexEntry> Cursor::stepTag(const IndexEntry& from, Direction direction) const {
     MdxIndex& index = *table().index();
-    const MdxIndex::Guard guard(index, false);
+    const Table::Reading reading(table());
     return direction == Direction::Forward ? index.next(activeTableTag()->indexTag, from)
                                            : index.prior(activeTableTag()->indexTag, from);
 }
 
 void Cursor::walkTag(std::optional<IndexEntry> entry, Direction direction) {
+    const Table::Reading reading(table());
     // Entries of deleted records (left by other dBASE programs) are passed over.
     while (entry && inRange(entry->key)) {
         if (auto bytes = table().readLive(entry->record)) {
@@ -250,7 +267,7 @@ void Cursor::walkTag(std::optional<IndexEntry> entry, Direction direction) {
 std::optional<IndexEntry> Cursor::lastEntryInRange() const {
     MdxIndex& index = *table().index();
     const TableTag& tag = *activeTableTag();
-    const MdxIndex::Guard guard(index, false);
+    const Table::Reading reading(table());
     if (!m_range || m_range->end.empty())
         return index.last(tag.indexTag);
     // The entry just before the greatest key that still starts with the range's end.
@@ -267,14 +284,11 @@ void Cursor::first() {
         scanPhysical(1, Direction::Forward);
     } else {
         MdxIndex& index = *table().index();
-        std::optional<IndexEntry> entry;
-        {
-            const MdxIndex::Guard guard(index, false);
-            entry = m_range && !m_range->start.empty()
-                        ? index.seek(activeTableTag()->indexTag, m_range->start)
-                        : index.first(activeTableTag()->indexTag);
-        }
-        walkTag(entry, Direction::Forward);
+        const Table::Reading reading(table());
+        walkTag(m_range && !m_range->start.empty()
+                    ? index.seek(activeTableTag()->indexTag, m_range->start)
+                    : index.first(activeTableTag()->indexTag),
+                Direction::Forward);
     }
     if (m_position != Position::OnRecord)
         showNothing(Position::Empty);
@@ -282,6 +296,7 @@ void Cursor::first() {
 
 void Cursor::last() {
     requireBrowsing();
+    const Table::Reading reading(table());
     if (!activeTableTag())
         scanPhysical(std::numeric_limits<std::uint32_t>::max(), Direction::Backward);
     else
@@ -301,10 +316,13 @@ void Cursor::next() {
     case Position::AfterLast:
         return;
     case Position::OnRecord:
-        if (!activeTableTag())
+        if (!activeTableTag()) {
             scanPhysical(m_record + 1, Direction::Forward);
-        else
+        } else {
+            // One read for the step and the record it lands on.
+            const Table::Reading reading(table());
             walkTag(stepTag(m_entry, Direction::Forward), Direction::Forward);
+        }
         return;
     }
 }
@@ -320,10 +338,12 @@ void Cursor::prior() {
     case Position::BeforeFirst:
         return;
     case Position::OnRecord:
-        if (!activeTableTag())
+        if (!activeTableTag()) {
             scanPhysical(m_record - 1, Direction::Backward);
-        else
+        } else {
+            const Table::Reading reading(table());
             walkTag(stepTag(m_entry, Direction::Backward), Direction::Backward);
+        }
         return;
     }
 }
@@ -343,6 +363,7 @@ int Cursor::moveBy(int count) {
 
 std::uint64_t Cursor::recordCount() {
     const TableTag* tag = activeTableTag();
+    const Table::Reading reading(table());
     if (!tag) {
         const std::uint32_t count = table().refresh();
         std::uint64_t live = 0;
@@ -357,7 +378,6 @@ std::uint64_t Cursor::recordCount() {
         return live;
     }
     MdxIndex& index = *table().index();
-    const MdxIndex::Guard guard(index, false);
     const std::optional<IndexEntry> start = m_range && !m_range->start.empty()
                                                 ? index.seek(tag->indexTag, m_range->start)
                                                 : index.first(tag->indexTag);
@@ -438,8 +458,8 @@ double Cursor::number(int index) const {
     if (def.kind != ColumnKind::Numeric && def.kind != ColumnKind::Float &&
         def.kind != ColumnKind::Character)
         throw DbError(ErrorKind::InvalidRequest, "Column " + def.name + " holds no number");
-    const std::string value = text(index);
-    if (value.empty())
+    const std::string_view value = rawField(index);
+    if (allBlank(value))
         return 0;
     if (const auto parsed = parseDecimal(value))
         return *parsed;
@@ -741,11 +761,8 @@ bool Cursor::findKey(const std::vector<std::string>& values) {
     if (tag->info.keyType == KeyType::Character)
         key.resize(static_cast<std::size_t>(tag->info.keyLength), ' ');
     MdxIndex& index = *table().index();
-    std::optional<IndexEntry> entry;
-    {
-        const MdxIndex::Guard guard(index, false);
-        entry = index.seek(tag->indexTag, key);
-    }
+    const Table::Reading reading(table());
+    std::optional<IndexEntry> entry = index.seek(tag->indexTag, key);
     for (; entry && compareKeys(tag->info.keyType, entry->key, key) == 0 && inRange(entry->key);
          entry = stepTag(*entry, Direction::Forward)) {
         if (auto bytes = table().readLive(entry->record)) {

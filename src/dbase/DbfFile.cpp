@@ -236,11 +236,16 @@ void DbfFile::readHeader() {
 std::uint32_t DbfFile::refreshRecordCount() {
     const std::string header = m_file.read(0, 8);
     const std::uint32_t count = readLe32(header, 4);
+    // A count already checked against the file needs no second look: a file cut short since
+    // then shows as truncated on the next read of a record.
+    if (count == m_recordCount && m_countChecked)
+        return count;
     const std::uint64_t needed = static_cast<std::uint64_t>(m_headerLength) +
                                  static_cast<std::uint64_t>(count) * m_recordLength;
     if (needed > m_file.size())
         damaged("the file is shorter than its record count says");
     m_recordCount = count;
+    m_countChecked = true;
     return count;
 }
 

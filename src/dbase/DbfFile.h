@@ -72,6 +72,7 @@ private:
     int m_headerLength = 0;
     int m_recordLength = 0;
     std::uint32_t m_recordCount = 0;
+    bool m_countChecked = false; // m_recordCount was compared with the file's size
 };
 
 } // namespace dbase

@@ -134,7 +134,8 @@ MdxFile::~MdxFile() {
     ::close(m_fd);
 }
 
-void MdxFile::beginAccess(bool exclusive) {
+void MdxFile::beginAccess(IndexAccess access) {
+    const bool exclusive = access == IndexAccess::Change;
     if (m_depth > 0) {
         if (exclusive && !m_exclusive)
             throw DbError(ErrorKind::InvalidRequest,
@@ -144,11 +145,15 @@ void MdxFile::beginAccess(bool exclusive) {
     }
     if (exclusive && !m_writable)
         throw DbError(ErrorKind::InvalidRequest, "The index is open read-only: " + m_path.string());
-    FileLock::lock(m_fd, kGuardLockAt, 1, exclusive ? LockMode::Exclusive : LockMode::Shared);
+    const bool guarded = !m_soleUser && access != IndexAccess::ReadUnderTableLock;
+    if (guarded)
+        FileLock::lock(m_fd, kGuardLockAt, 1, exclusive ? LockMode::Exclusive : LockMode::Shared);
     m_depth = 1;
     m_exclusive = exclusive;
+    m_guarded = guarded;
     try {
-        refresh();
+        if (!m_soleUser)
+            refresh();
         if (exclusive && m_damaged)
             throw DbError(ErrorKind::Damaged, "The index is damaged: " + m_path.string());
     } catch (...) {
@@ -163,7 +168,8 @@ void MdxFile::endAccess() {
     // Changes not committed by the operation that made them are never left behind.
     if (m_headerDirty || !m_dirtyPages.empty())
         discard();
-    FileLock::unlock(m_fd, kGuardLockAt, 1);
+    if (m_guarded)
+        FileLock::unlock(m_fd, kGuardLockAt, 1);
 }
 
 void MdxFile::refresh() {
@@ -298,15 +304,32 @@ void MdxFile::checkBlockPage(std::uint32_t page) {
 
 MdxFile::CachedBlock& MdxFile::cached(std::uint32_t page) {
     ensureLoaded();
-    auto found = m_cache.find(page);
-    if (found != m_cache.end())
-        return found->second;
+    if (CachedBlock* found = findCached(page))
+        return *found;
     checkBlockPage(page);
-    CachedBlock fresh;
-    fresh.bytes.resize(static_cast<std::size_t>(m_blockSize));
-    readExactly(fresh.bytes.data(), fresh.bytes.size(),
-                static_cast<std::uint64_t>(page) * kPageSize);
-    return m_cache.emplace(page, std::move(fresh)).first->second;
+    // The blocks of a tag lie mostly in file order, so the blocks that follow are read along in
+    // the same call: a walk along the leaves then costs one read per run, not one per block.
+    const auto step = static_cast<std::uint32_t>(m_pagesPerBlock);
+    std::uint32_t blocks = 1;
+    while (blocks < kReadAheadBlocks &&
+           static_cast<std::uint64_t>(page) + (blocks + 1ULL) * step <= pageCount() &&
+           !findCached(page + blocks * step))
+        ++blocks;
+    const auto blockSize = static_cast<std::size_t>(m_blockSize);
+    std::vector<std::uint8_t> run(blocks * blockSize);
+    readExactly(run.data(), run.size(), static_cast<std::uint64_t>(page) * kPageSize);
+    for (std::uint32_t i = 1; i < blocks; ++i)
+        keep(page + i * step, std::vector<std::uint8_t>(run.begin() + i * blockSize,
+                                                        run.begin() + (i + 1) * blockSize));
+    run.resize(blockSize);
+    return keep(page, std::move(run));
+}
+
+MdxFile::CachedBlock& MdxFile::keep(std::uint32_t page, std::vector<std::uint8_t> bytes) {
+    if (page >= m_cache.size())
+        m_cache.resize(std::max<std::size_t>(page + 1, pageCount()));
+    m_cache[page] = std::make_unique<CachedBlock>(CachedBlock{std::move(bytes), false});
+    return *m_cache[page];
 }
 
 const std::uint8_t* MdxFile::block(std::uint32_t page) {
@@ -339,9 +362,7 @@ std::uint32_t MdxFile::allocateBlock() {
         if (page > UINT32_MAX - static_cast<std::uint32_t>(m_pagesPerBlock))
             throw DbError(ErrorKind::Io, "The index file is full: " + m_path.string());
         put32(&m_header[kPageCountAt], page + static_cast<std::uint32_t>(m_pagesPerBlock));
-        CachedBlock fresh;
-        fresh.bytes.assign(static_cast<std::size_t>(m_blockSize), 0);
-        m_cache.insert_or_assign(page, std::move(fresh));
+        keep(page, std::vector<std::uint8_t>(static_cast<std::size_t>(m_blockSize), 0));
     }
     m_headerDirty = true;
     std::uint8_t* bytes = writableBlock(page);
@@ -453,7 +474,7 @@ void MdxFile::commit() {
             run.clear();
             std::uint32_t expected = first;
             while (i < dirty.size() && dirty[i] == expected) {
-                const auto& bytes = m_cache[dirty[i]].bytes;
+                const auto& bytes = m_cache[dirty[i]]->bytes;
                 run.insert(run.end(), bytes.begin(), bytes.end());
                 expected += static_cast<std::uint32_t>(m_pagesPerBlock);
                 ++i;
@@ -469,7 +490,7 @@ void MdxFile::commit() {
         throw;
     }
     for (std::uint32_t page : dirty)
-        m_cache[page].dirty = false;
+        m_cache[page]->dirty = false;
     m_headerDirty = false;
 }
 

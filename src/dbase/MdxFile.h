@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,12 +27,16 @@ struct MdxTag {
 //
 // Work happens inside access scopes (see MdxAccess). The outermost scope takes the file's
 // guard lock, a byte lock at kGuardLockAt on the .mdx (shared to read, exclusive to change),
+// unless its table's update lock already keeps writers out (IndexAccess::ReadUnderTableLock),
 // and drops cached blocks when the change counter in the header shows that another station
-// wrote the file meanwhile. Changes stay in the cache until commit() writes them.
+// wrote the file meanwhile. A sole user does neither. Changes stay in the cache until commit()
+// writes them.
 class MdxFile {
 public:
     // The guard byte: far beyond any real data of an index file.
     static constexpr std::uint64_t kGuardLockAt = 0x7FFFFFFF;
+    // Blocks read at most in one call when a block is missing from the cache.
+    static constexpr std::uint32_t kReadAheadBlocks = 16;
 
     static void create(const std::filesystem::path& path, const std::string& tableFileName);
 
@@ -40,8 +45,13 @@ public:
     MdxFile(const MdxFile&) = delete;
     MdxFile& operator=(const MdxFile&) = delete;
 
-    void beginAccess(bool exclusive);
+    void beginAccess(bool exclusive) {
+        beginAccess(exclusive ? IndexAccess::Change : IndexAccess::Read);
+    }
+    void beginAccess(IndexAccess access);
     void endAccess();
+    // Nobody else has the file open from now on: access takes no lock and reads nothing back.
+    void setSoleUser() { m_soleUser = true; }
 
     const std::vector<MdxTag>& tags();
     const MdxTag& tag(int index); // DbError(InvalidRequest) for an unknown index
@@ -82,6 +92,10 @@ private:
     std::uint8_t* tagEntry(int index);
     void checkBlockPage(std::uint32_t page);
     CachedBlock& cached(std::uint32_t page);
+    CachedBlock* findCached(std::uint32_t page) const {
+        return page < m_cache.size() ? m_cache[page].get() : nullptr;
+    }
+    CachedBlock& keep(std::uint32_t page, std::vector<std::uint8_t> bytes);
     void forgetDerived();
     std::uint32_t pageCount() const;
     void readExactly(std::uint8_t* buffer, std::size_t size, std::uint64_t offset);
@@ -92,6 +106,8 @@ private:
     bool m_writable = false;
     int m_depth = 0;
     bool m_exclusive = false;
+    bool m_guarded = false; // the outermost access holds the guard lock
+    bool m_soleUser = false;
     bool m_loaded = false;
     bool m_damaged = false;
     bool m_headerDirty = false;
@@ -100,7 +116,9 @@ private:
     int m_blockSize = 0;
     std::vector<std::uint8_t> m_header;
     std::vector<MdxTag> m_tags;
-    std::unordered_map<std::uint32_t, CachedBlock> m_cache;
+    // Cached blocks by page number: looked up at every step through a tree, so a plain array
+    // (its length bounded by the file's size) rather than a hash map.
+    std::vector<std::unique_ptr<CachedBlock>> m_cache;
     std::vector<std::uint32_t> m_dirtyPages;
     std::uint64_t m_epoch = 0;
     std::unordered_map<std::uint32_t, IndexEntry> m_subtreeMaxima;

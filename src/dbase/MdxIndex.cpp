@@ -80,9 +80,13 @@ struct MdxIndex::Impl {
 
     // Answers the entry at `position` and remembers where it lies, so that walking a tag one
     // entry at a time steps through the leaves instead of searching from the root each time.
-    std::optional<IndexEntry> answer(int tag, MdxTree& tree, const MdxPosition& position) {
+    std::optional<IndexEntry> answer(int tag, MdxTree& tree, MdxPosition position) {
         IndexEntry entry = tree.entryAt(position);
-        hint = {tag, file.epoch(), entry, position};
+        // Assigned member by member, the hint keeps its buffers from the step before.
+        hint.tag = tag;
+        hint.epoch = file.epoch();
+        hint.entry = entry;
+        hint.position = std::move(position);
         return entry;
     }
 
@@ -109,8 +113,15 @@ MdxIndex::MdxIndex(const std::filesystem::path& path, bool writable)
 
 MdxIndex::~MdxIndex() = default;
 
-MdxIndex::Guard::Guard(MdxIndex& index, bool exclusive) : m_index(index) {
-    index.m_impl->file.beginAccess(exclusive);
+MdxIndex::Guard::Guard(MdxIndex& index, bool exclusive)
+    : Guard(index, exclusive ? IndexAccess::Change : IndexAccess::Read) {}
+
+MdxIndex::Guard::Guard(MdxIndex& index, IndexAccess access) : m_index(index) {
+    index.m_impl->file.beginAccess(access);
+}
+
+void MdxIndex::setSoleUser() {
+    m_impl->file.setSoleUser();
 }
 
 MdxIndex::Guard::~Guard() {
@@ -196,7 +207,7 @@ std::optional<IndexEntry> MdxIndex::first(int tag) const {
     MdxPosition position = tree.firstPlace();
     if (!tree.settleForward(position))
         return std::nullopt;
-    return m_impl->answer(tag, tree, position);
+    return m_impl->answer(tag, tree, std::move(position));
 }
 
 std::optional<IndexEntry> MdxIndex::last(int tag) const {
@@ -205,7 +216,7 @@ std::optional<IndexEntry> MdxIndex::last(int tag) const {
     MdxPosition position = tree.lastPlace();
     if (!tree.stepBackward(position))
         return std::nullopt;
-    return m_impl->answer(tag, tree, position);
+    return m_impl->answer(tag, tree, std::move(position));
 }
 
 std::optional<IndexEntry> MdxIndex::next(int tag, const IndexEntry& after) const {
@@ -224,7 +235,7 @@ std::optional<IndexEntry> MdxIndex::next(int tag, const IndexEntry& after) const
     }
     if (!found)
         return std::nullopt;
-    return m_impl->answer(tag, tree, position);
+    return m_impl->answer(tag, tree, std::move(position));
 }
 
 std::optional<IndexEntry> MdxIndex::prior(int tag, const IndexEntry& before) const {
@@ -236,7 +247,7 @@ std::optional<IndexEntry> MdxIndex::prior(int tag, const IndexEntry& before) con
                                : tree.lowerBound({.key = key, .record = before.record});
     if (!tree.stepBackward(position))
         return std::nullopt;
-    return m_impl->answer(tag, tree, position);
+    return m_impl->answer(tag, tree, std::move(position));
 }
 
 std::optional<IndexEntry> MdxIndex::seek(int tag, const std::string& key) const {
@@ -245,7 +256,7 @@ std::optional<IndexEntry> MdxIndex::seek(int tag, const std::string& key) const 
     MdxPosition position = tree.lowerBound({.key = tree.searchKey(key), .prefix = true});
     if (!tree.settleForward(position))
         return std::nullopt;
-    return m_impl->answer(tag, tree, position);
+    return m_impl->answer(tag, tree, std::move(position));
 }
 
 std::uint64_t MdxIndex::countFrom(int tag, const IndexEntry& from, const std::string& upTo) const {

@@ -22,6 +22,16 @@ struct TagInfo {
     int keyLength = 0;
 };
 
+// How an operation on the index keeps other processes' changes out.
+enum class IndexAccess {
+    Read,   // the index's guard, shared
+    Change, // the index's guard, exclusive
+    // A read while the caller holds its table's update lock shared. Every writer of the index
+    // holds that lock exclusively or has the table to itself, so the guard is not needed: only
+    // the change counter is looked at.
+    ReadUnderTableLock,
+};
+
 // One entry of a tag: a key and the record it belongs to (record numbers start at 1).
 struct IndexEntry {
     std::string key;
@@ -35,7 +45,8 @@ struct IndexEntry {
 // Several processes may use one file. Every operation runs inside a guard: a shared guard
 // for reading, an exclusive one for changing. Taking a guard waits only for another
 // process's single operation to finish; on taking it, pages cached from before are dropped
-// when another process changed the file meanwhile.
+// when another process changed the file meanwhile. A reader under its table's shared update
+// lock and a sole user skip the guard's lock (see IndexAccess and setSoleUser).
 class MdxIndex {
 public:
     // A new index file with no tags for the table `tableFileName` (its name without
@@ -52,6 +63,7 @@ public:
     class Guard {
     public:
         Guard(MdxIndex& index, bool exclusive);
+        Guard(MdxIndex& index, IndexAccess access);
         ~Guard();
         Guard(const Guard&) = delete;
         Guard& operator=(const Guard&) = delete;
@@ -61,6 +73,10 @@ public:
     };
 
     static constexpr int kMaxTags = 47;
+
+    // For an opener that has the table to itself: nobody else can change the file, so
+    // guards take no lock and never look for changes of other stations.
+    void setSoleUser();
 
     std::vector<TagInfo> tags() const;
     int findTag(const std::string& name) const; // any letter case; -1 when missing

@@ -456,6 +456,15 @@ void MdxTree::releaseAll() {
 
 namespace {
 
+// The first eight bytes of a key as a number that orders like the bytes (zeros past the end);
+// keys whose numbers differ compare the same way as their bytes do.
+std::uint64_t leadingBytes(std::string_view key) {
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        value = (value << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0U);
+    return value;
+}
+
 // Splits `total` items into `parts` groups of nearly equal size.
 std::size_t groupSize(std::size_t total, std::size_t parts, std::size_t group) {
     return total / parts + (group < total % parts ? 1 : 0);
@@ -464,18 +473,43 @@ std::size_t groupSize(std::size_t total, std::size_t parts, std::size_t group) {
 } // namespace
 
 std::uint32_t MdxTree::build(std::vector<IndexEntry> entries) {
-    std::sort(entries.begin(), entries.end(), [this](const IndexEntry& a, const IndexEntry& b) {
-        return compareEntries(a.key, a.record, b.key, b.record) < 0;
-    });
-    auto same = [this](const IndexEntry& a, const IndexEntry& b) {
-        return keysEqual(a.key, b.key) && (m_tag.info.unique || a.record == b.record);
+    // Sorting pointers moves 8 bytes per swap instead of a whole entry with its key, and the
+    // leading bytes of character keys, kept beside each pointer as one number in byte order,
+    // settle most comparisons without reaching the key itself.
+    struct Sortable {
+        std::uint64_t first;  // key bytes 0-7
+        std::uint64_t second; // key bytes 8-15
+        const IndexEntry* entry;
     };
-    entries.erase(std::unique(entries.begin(), entries.end(), same), entries.end());
+    const bool byPrefix = m_tag.info.keyType == KeyType::Character;
+    std::vector<Sortable> order;
+    order.reserve(entries.size());
+    for (const IndexEntry& entry : entries) {
+        const std::string_view key = byPrefix ? std::string_view(entry.key) : std::string_view();
+        order.push_back({leadingBytes(key),
+                         leadingBytes(key.substr(std::min<std::size_t>(8, key.size()))), &entry});
+    }
+    const bool descending = m_tag.info.descending;
+    std::sort(order.begin(), order.end(), [&](const Sortable& a, const Sortable& b) {
+        if (a.first != b.first)
+            return (a.first < b.first) != descending;
+        if (a.second != b.second)
+            return (a.second < b.second) != descending;
+        return compareEntries(a.entry->key, a.entry->record, b.entry->key, b.entry->record) < 0;
+    });
+    std::vector<const IndexEntry*> sorted;
+    sorted.reserve(order.size());
+    for (const Sortable& item : order)
+        sorted.push_back(item.entry);
+    auto same = [this](const IndexEntry* a, const IndexEntry* b) {
+        return keysEqual(a->key, b->key) && (m_tag.info.unique || a->record == b->record);
+    };
+    sorted.erase(std::unique(sorted.begin(), sorted.end(), same), sorted.end());
 
     releaseAll();
     const auto itemLength = static_cast<std::size_t>(m_tag.itemLength);
     std::vector<std::uint8_t> items;
-    if (entries.empty()) {
+    if (sorted.empty()) {
         std::uint32_t page = m_file.allocateBlock();
         writeNode(page, 0, nullptr, true);
         return page;
@@ -488,20 +522,20 @@ std::uint32_t MdxTree::build(std::vector<IndexEntry> entries) {
     };
     std::vector<Built> level;
     auto capacity = static_cast<std::size_t>(m_tag.leafCapacity);
-    std::size_t leaves = (entries.size() + capacity - 1) / capacity;
+    std::size_t leaves = (sorted.size() + capacity - 1) / capacity;
     std::size_t next = 0;
     for (std::size_t leaf = 0; leaf < leaves; ++leaf) {
-        std::size_t count = groupSize(entries.size(), leaves, leaf);
+        std::size_t count = groupSize(sorted.size(), leaves, leaf);
         items.assign(count * itemLength, 0);
         for (std::size_t i = 0; i < count; ++i) {
-            const IndexEntry& entry = entries[next + i];
+            const IndexEntry& entry = *sorted[next + i];
             put32(&items[i * itemLength], entry.record);
             std::memcpy(&items[i * itemLength + 4], entry.key.data(), entry.key.size());
         }
         next += count;
         std::uint32_t page = m_file.allocateBlock();
         writeNode(page, static_cast<int>(count), items.data(), true);
-        level.push_back({page, entries[next - 1].key});
+        level.push_back({page, sorted[next - 1]->key});
     }
 
     // Inner levels until one block holds them all.

@@ -78,8 +78,14 @@ void Table::openIndex() {
         return;
     if (!fileExists(m_paths.mdx))
         throw DbError(ErrorKind::NotFound, "Index file not found: " + m_paths.mdx.string());
-    m_index = std::make_unique<MdxIndex>(m_paths.mdx, true);
+    attachIndex();
     loadTags();
+}
+
+void Table::attachIndex() {
+    m_index = std::make_unique<MdxIndex>(m_paths.mdx, true);
+    if (exclusive())
+        m_index->setSoleUser();
 }
 
 std::vector<TableTag> Table::compileTags(const std::vector<TagInfo>& infos) const {
@@ -122,14 +128,51 @@ void Table::unlockRecord(std::uint32_t record) {
     locks::unlock(m_dbf->file().fd(), locks::recordByte(record));
 }
 
+Table::Reading::Reading(Table& table) : m_table(table) {
+    table.beginReading();
+}
+
+Table::Reading::~Reading() {
+    m_table.endReading();
+}
+
+void Table::beginReading() {
+    // Nobody else can write a table opened exclusively.
+    if (m_readingDepth > 0 || exclusive()) {
+        ++m_readingDepth;
+        return;
+    }
+    const int fd = m_dbf->file().fd();
+    FileLock::lock(fd, locks::kHeaderByte, 1, LockMode::Shared);
+    try {
+        if (m_index)
+            m_readingGuard.emplace(*m_index, IndexAccess::ReadUnderTableLock);
+    } catch (...) {
+        locks::unlock(fd, locks::kHeaderByte);
+        throw;
+    }
+    m_readingDepth = 1;
+}
+
+void Table::endReading() {
+    if (--m_readingDepth > 0 || exclusive())
+        return;
+    m_readingGuard.reset();
+    locks::unlock(m_dbf->file().fd(), locks::kHeaderByte);
+}
+
 std::uint32_t Table::refresh() {
-    locks::ScopedLock shared(m_dbf->file().fd(), locks::kHeaderByte, LockMode::Shared);
+    if (exclusive())
+        return m_dbf->recordCount();
+    const Reading reading(*this);
     return m_dbf->refreshRecordCount();
 }
 
 std::optional<std::string> Table::readLive(std::uint32_t record) {
-    locks::ScopedLock shared(m_dbf->file().fd(), locks::kHeaderByte, LockMode::Shared);
-    if (record < 1 || record > m_dbf->refreshRecordCount())
+    const Reading reading(*this);
+    // While this table is open nobody can pack or empty it (both need it to themselves), so
+    // the count only grows: a record within the count last read needs no new look at it.
+    if (record < 1 || (record > m_dbf->recordCount() && record > refresh()))
         throw DbError(ErrorKind::Damaged, "Record " + std::to_string(record) +
                                               " lies past the end of " +
                                               m_paths.dbf.filename().string());
@@ -258,9 +301,9 @@ Table::collectEntries(const std::vector<TableTag>& tags) const {
             const std::string_view record = std::string_view(batch).substr(i * length, length);
             if (record[0] == DbfFile::kDeletedFlag)
                 continue;
-            const std::vector<std::string> keys = keysFor(tags, record, {});
+            std::vector<std::string> keys = keysFor(tags, record, {});
             for (std::size_t t = 0; t < keys.size(); ++t)
-                entries[t].push_back({keys[t], first + i});
+                entries[t].push_back({std::move(keys[t]), first + i});
         }
     }
     return entries;
@@ -275,7 +318,7 @@ void Table::addTag(const std::string& name, const std::string& expression, bool 
     if (!m_index) {
         MdxIndex::create(m_paths.mdx, m_paths.dbf.filename().string());
         m_dbf->setProductionIndex(true);
-        m_index = std::make_unique<MdxIndex>(m_paths.mdx, true);
+        attachIndex();
     }
     TagInfo info;
     info.name = tagName;
@@ -316,7 +359,7 @@ void Table::rebuildIndexes(bool freshFile) {
             infos.push_back(tag.info);
         m_index.reset();
         MdxIndex::create(m_paths.mdx, m_paths.dbf.filename().string());
-        m_index = std::make_unique<MdxIndex>(m_paths.mdx, true);
+        attachIndex();
         const IndexGuard held(m_index.get(), true);
         for (std::size_t i = 0; i < infos.size(); ++i)
             m_index->addTag(infos[i], std::move(entries[i]));

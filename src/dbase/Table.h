@@ -52,14 +52,31 @@ public:
     // Position in tags() of the tag named `name` (any letter case), or -1.
     int findTag(const std::string& name) const;
 
+    // One read of records and index entries that sees a single committed state of the table:
+    // the table's update lock is held shared, which keeps every writer of the index out too,
+    // so the index takes no guard of its own. An exclusive open needs no lock at all. Reading
+    // scopes nest; the outermost one does the work.
+    class Reading {
+    public:
+        explicit Reading(Table& table);
+        ~Reading();
+        Reading(const Reading&) = delete;
+        Reading& operator=(const Reading&) = delete;
+
+    private:
+        Table& m_table;
+    };
+
     // Record locks fail at once when another opener holds them.
     bool tryLockRecord(std::uint32_t record);
     void unlockRecord(std::uint32_t record);
 
-    // The record count as the header now says, read under the shared update lock.
+    // The record count as the header now says, read under the shared update lock (as this
+    // opener last wrote it, when it has the table to itself).
     std::uint32_t refresh();
-    // The record, or nothing when it is deleted; the count is refreshed first. A record past
-    // the end (an index pointing nowhere) is DbError(Damaged).
+    // The record, or nothing when it is deleted; a record past the count last read makes the
+    // count be read again. A record past the end (an index pointing nowhere) is
+    // DbError(Damaged).
     std::optional<std::string> readLive(std::uint32_t record);
 
     std::uint32_t memoBlock(std::string_view field) const;
@@ -95,6 +112,9 @@ public:
 private:
     void openMemo();
     void openIndex();
+    void attachIndex();
+    void beginReading();
+    void endReading();
     void loadTags();
     std::vector<TableTag> compileTags(const std::vector<TagInfo>& infos) const;
     void requireExclusive(const char* what) const;
@@ -107,6 +127,8 @@ private:
     std::unique_ptr<MemoFile> m_memo;
     std::unique_ptr<MdxIndex> m_index;
     std::vector<TableTag> m_tags;
+    int m_readingDepth = 0;
+    std::optional<MdxIndex::Guard> m_readingGuard; // held by the outermost shared Reading
 };
 
 // A record's fields as key expressions see them.

@@ -1,27 +1,26 @@
 #pragma once
 
+#include "_img.h"
+
 #include <QByteArray>
-#include <QFrame>
+#include <optional>
 
-class QLabel;
-
-// A picture field: the picture stored in the record, shown scaled to the frame.
-class TDbMultiImgControl : public QFrame {
+// The picture editor bound to its record field. The picture is decoded once when the record
+// is shown; painting and resizing only rescale what was decoded.
+class TDbMultiImgControl : public TMultiImgControl {
     Q_OBJECT
 public:
     explicit TDbMultiImgControl(QWidget* parent = nullptr);
 
-    bool isEmpty() const { return m_data.isEmpty(); }
-    const QByteArray& pictureData() const { return m_data; }
-    void setPictureData(const QByteArray& data);
-    void clear() { setPictureData({}); }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void showPicture();
-    QByteArray m_data;
-    QImage m_image;
-    QLabel* m_view;
+    // The picture of the shown record; an empty blob clears the editor. A damaged blob clears
+    // it too and throws PictureFieldError.
+    void loadFromField(const QByteArray& blob) { loadField(blob); }
+    // Nothing when the field is to stay as it is: the picture was neither changed nor loaded
+    // from a file since the record was shown. Empty bytes clear the field; otherwise the
+    // picture as a bitmap.
+    std::optional<QByteArray> valueToStore() const { return field().valueToStore(); }
+    // The card stored the picture: it is the record's again.
+    void markStored() { field().markStored(); }
+    // Emptied as the card empties its editors for a new record; nothing to store.
+    void clear();
 };

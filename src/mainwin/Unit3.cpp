@@ -79,7 +79,7 @@ private:
 };
 
 void makeLookup(TLookup* lookup, int listNumber) {
-    lookup->setListTableName(QString("list%1.dbf").arg(listNumber));
+    lookup->setSource(QString("list%1.dbf").arg(listNumber));
 }
 
 // A total of two amounts: "@1*@2" over the quantity and the cost or value.
@@ -107,7 +107,7 @@ TForm3::TForm3(QWidget* parent) : TForm1(parent) {
     first.add<TEdit>(6, tr("Serial Number:"), textHint);
     first.add<TDateEdit>(7, tr("Purchase Date:"));
     first.add<TEdit>(8, tr("Warranty:"), textHint);
-    first.addStretching<TDbMultiImgControl>(9, tr("Small Picture:"));
+    first.addStretching<TDbMultiImgControl>(9, tr("Small Picture:"))->setSpeedBarVisible(false);
 
     PageBuilder second(cardPage(1));
     auto* quantity = second.add<TCurrencyEdit>(10, tr("Quantity:"));

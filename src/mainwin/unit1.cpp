@@ -1,9 +1,26 @@
 #include "unit1.h"
 
+#include "Directories.h"
+#include "FieldLists.h"
+#include "FieldSettingsFiles.h"
+#include "Options.h"
+#include "OptionsFiles.h"
 #include "ProductParameters.h"
+#include "RecordStore.h"
+#include "SettingsFile.h"
+#include "WindowSettings.h"
+#include "_BtnEd.h"
+#include "_DateEd.h"
+#include "_imgdb.h"
+#include "_Lookup.h"
+#include "platform/Cp1252.h"
+#include "platform/FileLookup.h"
 #include "platform/Shell.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QScreen>
+#include <QTimer>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -120,8 +137,14 @@ QWidget* TForm1::createRecordSpeedBar() {
 
     m_previousButton = speedBarButton(QStyle::SP_ArrowLeft, tr("GoTo Previous Page [Alt+PgUp]"));
     m_nextButton = speedBarButton(QStyle::SP_ArrowRight, tr("GoTo Next Page [Alt+PgDn]"));
-    connect(m_previousButton, &QToolButton::clicked, this, &TForm1::previousRequested);
-    connect(m_nextButton, &QToolButton::clicked, this, &TForm1::nextRequested);
+    connect(m_previousButton, &QToolButton::clicked, this, [this] {
+        if (m_card)
+            m_card->Previous();
+    });
+    connect(m_nextButton, &QToolButton::clicked, this, [this] {
+        if (m_card)
+            m_card->Next();
+    });
     layout->addWidget(m_previousButton);
     layout->addWidget(m_nextButton);
 
@@ -140,16 +163,32 @@ QWidget* TForm1::createRecordSpeedBar() {
 
 void TForm1::createMenus() {
     QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->addAction(tr("&New Record"), QKeySequence(Qt::CTRL | Qt::Key_N), this, [this] {
+        if (m_card)
+            m_card->ShowNewRecord();
+    });
+    file->addSeparator();
     file->addAction(tr("&Exit"), this, &QWidget::close);
 
     QMenu* move = menuBar()->addMenu(tr("&Move"));
-    move->addAction(tr("&Previous"), QKeySequence(Qt::ALT | Qt::Key_PageUp), this,
-                    &TForm1::previousRequested);
-    move->addAction(tr("&Next"), QKeySequence(Qt::ALT | Qt::Key_PageDown), this,
-                    &TForm1::nextRequested);
+    move->addAction(tr("&Previous"), QKeySequence(Qt::ALT | Qt::Key_PageUp), this, [this] {
+        if (m_card)
+            m_card->Previous();
+    });
+    move->addAction(tr("&Next"), QKeySequence(Qt::ALT | Qt::Key_PageDown), this, [this] {
+        if (m_card)
+            m_card->Next();
+    });
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->addAction(tr("&Help Contents"), this, [] { platform::help().showTopic(1); });
+}
+
+TForm1::~TForm1() {
+    saveSettings();
+    m_card.reset();
+    if (m_store)
+        m_store->CloseAll();
 }
 
 void TForm1::finishCreation() {
@@ -159,7 +198,139 @@ void TForm1::finishCreation() {
         if (m_pagePanels[i]->findChildren<QWidget*>().isEmpty())
             m_notebook->removeTab(i);
     }
+    if (fieldCaptions().isEmpty())
+        fieldCaptions() = m_fields.layoutCaptions();
+    applyCaptions();
+    applyDateFormats();
+
+    const QString databaseDirectory = directories().databaseDirectory;
+    m_colors.load(platform::resolvePath((databaseDirectory + "/color.lst").toStdString()));
     applyColors(m_colors);
+
+    m_databaseOpen = openDatabase();
+    if (!m_databaseOpen) {
+        // The program cannot work without its database: close as the user would.
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    updateCaption();
+    restorePlacement();
+    PageOrder::load(*m_notebook, pageOrderPath());
+}
+
+bool TForm1::openDatabase() {
+    const Directories& dirs = directories();
+    m_store = std::make_unique<store::RecordStore>(dirs.programDirectory.toStdString());
+    m_store->setLetterTabsOption(generalOptions().letterTabs);
+    m_store->CreateCursors(dirs.databaseDirectory.toStdString(),
+                           generalOptions().lastDatabaseFileName.toStdString());
+    if (!m_store->OpenDatabase())
+        return false;
+    // Lookup lists live beside the open database.
+    for (const auto& field : m_fields.fields())
+        if (auto* lookup = qobject_cast<TLookup*>(field.editor))
+            lookup->setDirectories(dirs.databaseDirectory, dirs.programDirectory);
+    m_card = std::make_unique<RecordCard>(m_fields, *m_store, *this);
+    m_card->setReadOnly(loginState().accessMode == 2 &&
+                        IsSharedDataDirectory(dirs.databaseDirectory, dirs.dataDirectory));
+    return true;
+}
+
+void TForm1::applyCaptions() {
+    const QStringList& captions = fieldCaptions();
+    for (int i = 0; i < m_fields.count(); ++i) {
+        if (QLabel* label = m_fields.field(i).label; label && i < captions.size())
+            label->setText(captions.at(i));
+    }
+}
+
+void TForm1::applyDateFormats() {
+    QList<TDateEdit*> dateEditors;
+    for (const auto& field : m_fields.fields())
+        if (field.kind == FieldKind::Date)
+            dateEditors << static_cast<TDateEdit*>(field.editor);
+    QList<int>& formats = dateFormats();
+    if (formats.isEmpty())
+        formats = QList<int>(dateEditors.size(), 0);
+    for (int i = 0; i < dateEditors.size(); ++i) {
+        TDateEdit* editor = dateEditors[i];
+        editor->setDateFormat(TDateEdit::formatFromCode(formats.value(i, 0)));
+        // The field's own menu changes its format; the choice is kept in date.dat.
+        connect(editor, &TDateEdit::dateFormatChosen, this, [i](TDateEdit::Format format) {
+            QList<int>& codes = dateFormats();
+            if (i < codes.size()) {
+                codes[i] = format;
+                SaveDateFormats(directories().settingsDirectory, codes);
+            }
+        });
+    }
+}
+
+void TForm1::updateCaption() {
+    QString caption = productParameters().productTitle + " - Database: ";
+    dbase::Cursor& master = m_store->master();
+    if (master.hasRecord())
+        caption += platform::cp1252::toUnicode(master.text(1));
+    if (m_card->readOnly())
+        caption += " [Read Only Mode]";
+    setWindowTitle(caption);
+}
+
+void TForm1::restorePlacement() {
+    const auto placement =
+        WindowPlacement::read(joinPath(directories().settingsDirectory, "wnd.dat"));
+    if (!placement || !placement->isUsable()) {
+        // The window starts at the top of the screen, right-aligned.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().right() - width(), 1);
+        return;
+    }
+    if (placement->isMaximized()) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+        return;
+    }
+    setGeometry(placement->left, placement->top, placement->width, placement->height);
+    const int rightPage = std::max(placement->rightPageWidth, m_rightPage->minimumWidth());
+    m_splitter->setSizes({std::max(1, placement->width - rightPage), rightPage});
+}
+
+QString TForm1::pageOrderPath() const {
+    return joinPath(directories().settingsDirectory,
+                    PageOrder::fileNameFor(generalOptions().lastDatabaseFileName));
+}
+
+void TForm1::saveSettings() {
+    if (!m_databaseOpen)
+        return;
+    const QString settings = directories().settingsDirectory;
+    const QRect frame = normalGeometry();
+    const WindowPlacement placement =
+        isMaximized() ? WindowPlacement::maximized()
+                      : WindowPlacement{frame.top(), frame.left(), frame.width(), frame.height(),
+                                        m_rightPage->width()};
+    placement.write(joinPath(settings, "wnd.dat"));
+    m_store->sortOrder().StoreSortOrder(store::RecordStore::sortOrderFile(
+        m_store->databaseDirectory(), m_store->tableFileName()));
+    SaveSecurityOptions(directories().programDirectory, securityOptions());
+    SaveGeneralOptions(settings, generalOptions());
+    PageOrder::save(*m_notebook, pageOrderPath());
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_shownOnce || !m_card)
+        return;
+    m_shownOnce = true;
+    if (m_card->openCardCursor())
+        m_card->ShowRecordAt(0);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (m_card && !m_card->SaveCurrentRecord()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
 }
 
 void TForm1::setPositionLabels(const QString& position, const QString& percentage) {
@@ -174,6 +345,18 @@ void TForm1::setStatusText(const QString& text) {
 void TForm1::setNavigationEnabled(bool previous, bool next) {
     m_previousButton->setEnabled(previous);
     m_nextButton->setEnabled(next);
+}
+
+void TForm1::setEditorsEnabled(bool enabled) {
+    // Some editors lock instead of disabling, so that their button and menu still work; a
+    // locked editor comes back by unlocking, not by enabling.
+    for (const auto& field : m_fields.fields()) {
+        field.editor->setEnabled(enabled);
+        if (auto* buttonEdit = qobject_cast<TMyBtnEdit*>(field.editor))
+            buttonEdit->setLocked(!enabled);
+        else if (auto* picture = qobject_cast<TDbMultiImgControl*>(field.editor))
+            picture->setLocked(!enabled);
+    }
 }
 
 void TForm1::applyColors(const ColorScheme& colors) {

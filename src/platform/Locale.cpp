@@ -8,9 +8,11 @@ namespace {
 
 std::optional<LocaleSettings> g_locale;
 
+// Dates are typed as digit groups between separators; a locale that writes its short dates
+// with month names and spaces (the C locale's "d MMM yyyy") still gets a visible separator.
 QChar firstSeparatorIn(const QString& format) {
     for (QChar ch : format)
-        if (!ch.isLetter())
+        if (!ch.isLetter() && !ch.isSpace())
             return ch;
     return '/';
 }

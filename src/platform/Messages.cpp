@@ -21,6 +21,17 @@ MessageResponder* g_responder = nullptr;
 
 } // namespace
 
+MessageAnswer CautiousResponder::show(const Message& message) {
+    switch (message.buttons) {
+    case MessageButtons::YesNo:
+        return MessageAnswer::No;
+    case MessageButtons::YesNoCancel:
+        return MessageAnswer::Cancel;
+    default:
+        return MessageAnswer::Ok;
+    }
+}
+
 MessageResponder& messageResponder() {
     return g_responder ? *g_responder : g_default;
 }

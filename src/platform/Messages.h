@@ -22,6 +22,13 @@ public:
     virtual MessageAnswer show(const Message& message) = 0;
 };
 
+// Answers without showing anything, and always the answer that changes nothing: OK, No or
+// Cancel. In force while the program is being stopped from outside.
+class CautiousResponder : public MessageResponder {
+public:
+    MessageAnswer show(const Message& message) override;
+};
+
 // The responder in force; the program installs the message-box one at start.
 MessageResponder& messageResponder();
 // Installs `responder` (not owned) and returns the one it replaces; nullptr restores the

@@ -554,6 +554,13 @@ void RecordStore::CountLetters() {
     }
 }
 
+void RecordStore::AdjustLetterCounts(char oldLetter, char newLetter) {
+    if (oldLetter >= 'A' && oldLetter <= 'Z' && m_letterCounts[oldLetter - 'A'] > 0)
+        --m_letterCounts[oldLetter - 'A'];
+    if (newLetter >= 'A' && newLetter <= 'Z')
+        ++m_letterCounts[newLetter - 'A'];
+}
+
 std::uint32_t RecordStore::letterCount(char letter) const {
     return letter >= 'A' && letter <= 'Z' ? m_letterCounts[letter - 'A'] : 0;
 }

@@ -68,6 +68,8 @@ public:
     std::string FindOrCreateTag();
     bool ApplyLetterRange(dbase::Cursor& cursor, char letter);
     void CountLetters();
+    // A record moved from one letter to another (0: none, for a new or deleted record).
+    void AdjustLetterCounts(char oldLetter, char newLetter);
     std::uint32_t letterCount(char letter) const;
     void setQuietIndexErrors(bool quiet) { m_quietIndexErrors = quiet; }
     // Run after the browse cursor was reopened on a new sort index.

@@ -1,3 +1,4 @@
+#include "FieldLists.h"
 #include "StandardEditors.h"
 #include "Unit3.h"
 #include "_Lookup.h"
@@ -31,6 +32,7 @@ private:
 } // namespace
 
 TEST(FieldModel, FindsTheProductsFieldsWithTheirKindsPagesAndCaptions) {
+    fieldCaptions().clear();
     TForm3 form;
     const FieldModel& fields = form.fields();
     ASSERT_EQ(fields.count(), 22);
@@ -54,6 +56,7 @@ TEST(FieldModel, FindsTheProductsFieldsWithTheirKindsPagesAndCaptions) {
 }
 
 TEST(FieldModel, PacksFieldNumbersAndDropsEmptyPages) {
+    fieldCaptions().clear();
     SparseForm form;
     const FieldModel& fields = form.fields();
     ASSERT_EQ(fields.count(), 3);

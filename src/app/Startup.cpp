@@ -1,0 +1,73 @@
+#include "Startup.h"
+
+#include "Directories.h"
+#include "FieldLists.h"
+#include "FieldSettingsFiles.h"
+#include "Options.h"
+#include "OptionsFiles.h"
+#include "ProductParameters.h"
+#include "ShutdownMarker.h"
+#include "StartupDecisions.h"
+#include "platform/Messages.h"
+
+#include <QApplication>
+
+namespace Startup {
+
+bool prepare(const QString& programDirectory) {
+    Directories& dirs = directories();
+    dirs.programDirectory = programDirectory;
+
+    SecurityOptions& security = securityOptions();
+    security.dataRootDirectory = defaultDataRootDirectory(programDirectory);
+    const bool securityRead = LoadSecurityOptions(programDirectory, security);
+    dirs.dataRootDirectory = effectiveDataRootDirectory(security.dataRootDirectory,
+                                                        programDirectory);
+    dirs.dataDirectory = dataDirectoryOf(dirs.dataRootDirectory);
+    dirs.databaseDirectory = dirs.dataDirectory;
+    EnsureDataDirectories(dirs.dataDirectory);
+
+    if (securityRead && isLoginNeeded(security)) {
+        // Accounts and passwords are kept, but this program cannot check them yet; it
+        // lets nobody in rather than everybody.
+        platform::error("This installation requires a log-in with a user name and password, "
+                        "which this version of the program cannot check yet.");
+        return false;
+    }
+
+    dirs.settingsDirectory = dirs.databaseDirectory;
+    GeneralOptions& options = generalOptions();
+    options.trayIcon = false;
+    options.databaseDirectory = dirs.databaseDirectory;
+    LoadGeneralOptions(dirs.settingsDirectory, options);
+    const InitialDatabase initial =
+        chooseInitialDatabase(options, loginState(), dirs.dataRootDirectory, dirs.dataDirectory,
+                              dirs.databaseDirectory);
+    options.lastDatabaseFileName = initial.fileName;
+    options.databaseDirectory = initial.directory;
+    dirs.databaseDirectory = initial.directory;
+
+    fieldCaptions() = LoadFieldCaptions(dirs.settingsDirectory);
+    dateFormats() = LoadDateFormats(dirs.settingsDirectory);
+    return true;
+}
+
+void checkLastShutdown() {
+    const QString settings = directories().settingsDirectory;
+    if (!LastShutdownWasClean(settings)) {
+        QApplication::beep();
+        platform::showMessage(
+            {platform::MessageKind::Warning,
+             productParameters().productTitle +
+                 " was not Closed normally!\rIt is STRONGLY recommended that you Restore the "
+                 "last used database from your backup. For more information click on Help.",
+             platform::MessageButtons::OkHelp, 123});
+    }
+    MarkRunning(settings);
+}
+
+void finish() {
+    MarkCleanShutdown(directories().settingsDirectory);
+}
+
+} // namespace Startup

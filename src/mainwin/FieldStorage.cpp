@@ -1,0 +1,209 @@
+#include "FieldStorage.h"
+
+#include "StandardEditors.h"
+#include "_Curred.h"
+#include "_DateEd.h"
+#include "_Lookup.h"
+#include "_MMEd.h"
+#include "_calced.h"
+#include "_imgdb.h"
+#include "dbase/Cursor.h"
+#include "dbase/DbError.h"
+#include "platform/Cp1252.h"
+
+#include <QLineEdit>
+
+namespace FieldStorage {
+namespace {
+
+constexpr int kMaxFieldText = 255;
+
+QString fromTable(const std::string& bytes) {
+    return platform::cp1252::toUnicode(bytes);
+}
+
+std::string toTable(const QString& text) {
+    return platform::cp1252::fromUnicode(text);
+}
+
+// Memos keep Windows line ends, as other programs of their kind expect.
+QString memoFromTable(const std::string& bytes) {
+    return fromTable(bytes).replace("\r\n", "\n");
+}
+
+std::string memoToTable(const QString& text) {
+    return toTable(QString(text).replace("\n", "\r\n"));
+}
+
+QString lineText(QWidget* editor) {
+    if (auto* lookup = qobject_cast<TLookup*>(editor))
+        return lookup->currentText();
+    if (auto* attachment = qobject_cast<TMultiMediaEdit*>(editor))
+        return attachment->path();
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        return line->text();
+    return {};
+}
+
+void setLineText(QWidget* editor, const QString& text) {
+    if (auto* lookup = qobject_cast<TLookup*>(editor))
+        lookup->setEditText(text);
+    else if (auto* attachment = qobject_cast<TMultiMediaEdit*>(editor))
+        attachment->setPath(text);
+    else if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->setText(text);
+}
+
+} // namespace
+
+QString displayText(const QString& text) {
+    return text.left(kMaxFieldText);
+}
+
+void load(const FieldModel::Field& field, const dbase::Cursor& cursor, int column) {
+    try {
+        switch (field.kind) {
+        case FieldKind::MultiLineText:
+            static_cast<TMemo*>(field.editor)->setPlainText(memoFromTable(cursor.text(column)));
+            break;
+        case FieldKind::Picture: {
+            const std::string bytes = cursor.bytes(column);
+            static_cast<TDbMultiImgControl*>(field.editor)
+                ->loadFromField(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+            break;
+        }
+        case FieldKind::Date: {
+            const auto date = cursor.date(column);
+            static_cast<TDateEdit*>(field.editor)
+                ->setDate(date ? QDate::fromString(QString::fromStdString(*date), "yyyyMMdd")
+                               : QDate());
+            break;
+        }
+        case FieldKind::Amount:
+            static_cast<TCurrencyEdit*>(field.editor)->setValue(cursor.number(column));
+            break;
+        case FieldKind::CalculatedAmount:
+            // A total follows its operands, which are loaded beside it.
+            break;
+        default:
+            setLineText(field.editor, displayText(fromTable(cursor.text(column))));
+            break;
+        }
+    } catch (const dbase::DbError& error) {
+        if (error.kind() != dbase::ErrorKind::Damaged)
+            throw;
+        clear(field);
+        throw DamagedField(error.what());
+    } catch (const PictureFieldError& error) {
+        throw DamagedField(error.what());
+    }
+}
+
+void store(const FieldModel::Field& field, dbase::Cursor& cursor, int column) {
+    switch (field.kind) {
+    case FieldKind::MultiLineText:
+        try {
+            cursor.setText(column, memoToTable(static_cast<TMemo*>(field.editor)->toPlainText()));
+        } catch (const dbase::DbError& error) {
+            if (error.kind() != dbase::ErrorKind::Damaged)
+                throw;
+            throw DamagedField(error.what());
+        }
+        break;
+    case FieldKind::Picture: {
+        const auto value = static_cast<TDbMultiImgControl*>(field.editor)->valueToStore();
+        if (!value)
+            break;
+        if (value->isEmpty())
+            cursor.clear(column);
+        else
+            cursor.setBytes(column, std::string_view(value->constData(),
+                                                     static_cast<std::size_t>(value->size())));
+        break;
+    }
+    case FieldKind::Date: {
+        auto* editor = static_cast<TDateEdit*>(field.editor);
+        if (editor->isEmptyDate())
+            cursor.clear(column);
+        else
+            cursor.setDate(column, editor->date().toString("yyyyMMdd").toStdString());
+        break;
+    }
+    case FieldKind::Amount: {
+        auto* editor = static_cast<TCurrencyEdit*>(field.editor);
+        editor->parseAndFormat();
+        cursor.setNumber(column, static_cast<double>(editor->value()));
+        break;
+    }
+    case FieldKind::CalculatedAmount:
+        cursor.setNumber(column, static_cast<double>(
+                                     static_cast<TCalcEdit*>(field.editor)->storedValue()));
+        break;
+    default:
+        cursor.setText(column, toTable(displayText(lineText(field.editor))));
+        break;
+    }
+}
+
+void markStored(const FieldModel::Field& field) {
+    if (field.kind == FieldKind::Picture)
+        static_cast<TDbMultiImgControl*>(field.editor)->markStored();
+}
+
+void clear(const FieldModel::Field& field) {
+    switch (field.kind) {
+    case FieldKind::MultiLineText:
+        static_cast<TMemo*>(field.editor)->clear();
+        break;
+    case FieldKind::Picture:
+        static_cast<TDbMultiImgControl*>(field.editor)->clear();
+        break;
+    case FieldKind::Date:
+        static_cast<TDateEdit*>(field.editor)->setDate({});
+        break;
+    case FieldKind::Amount: {
+        auto* editor = static_cast<TCurrencyEdit*>(field.editor);
+        editor->clear();
+        editor->parseAndFormat();
+        break;
+    }
+    case FieldKind::CalculatedAmount:
+        break;
+    default:
+        setLineText(field.editor, {});
+        break;
+    }
+}
+
+bool holdsValue(const FieldModel::Field& field) {
+    switch (field.kind) {
+    case FieldKind::Picture:
+        return !static_cast<TDbMultiImgControl*>(field.editor)->isEmpty();
+    case FieldKind::MultiLineText:
+        return !static_cast<TMemo*>(field.editor)->toPlainText().isEmpty();
+    case FieldKind::Date:
+        return !static_cast<TDateEdit*>(field.editor)->isEmptyDate();
+    case FieldKind::Amount: {
+        auto* editor = static_cast<TCurrencyEdit*>(field.editor);
+        return !editor->text().isEmpty() && editor->value() != 0;
+    }
+    case FieldKind::CalculatedAmount: {
+        auto* editor = static_cast<TCalcEdit*>(field.editor);
+        return !editor->text().isEmpty() && !editor->showsEmptyText();
+    }
+    default:
+        return !lineText(field.editor).isEmpty();
+    }
+}
+
+bool isEmptyText(const FieldModel::Field& field) {
+    if (field.kind == FieldKind::Date)
+        return static_cast<TDateEdit*>(field.editor)->isEmptyDate();
+    if (field.kind == FieldKind::MultiLineText)
+        return static_cast<TMemo*>(field.editor)->toPlainText().isEmpty();
+    if (field.kind == FieldKind::Picture)
+        return static_cast<TDbMultiImgControl*>(field.editor)->isEmpty();
+    return lineText(field.editor).isEmpty();
+}
+
+} // namespace FieldStorage

@@ -1,0 +1,317 @@
+#include "RecordCard.h"
+
+#include "FieldStorage.h"
+#include "ProductParameters.h"
+#include "RecordStore.h"
+#include "_DateEd.h"
+#include "dbase/Cursor.h"
+#include "dbase/DbError.h"
+#include "platform/Clock.h"
+#include "platform/Cp1252.h"
+#include "platform/Messages.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+constexpr int kStoreAttempts = 100;
+const QString kDiscardQuestion =
+    "\rDo you want to continue anyway?\r(If you answer Yes changes to the current record will "
+    "be discarded.)";
+
+// Work that takes a moment shows the wait cursor for as long as it runs.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+RecordCard::RecordCard(const FieldModel& fields, store::RecordStore& store, CardView& view)
+    : m_fields(fields), m_store(store), m_view(view) {}
+
+RecordCard::~RecordCard() = default;
+
+bool RecordCard::openCardCursor() {
+    m_card = m_store.createRecordCursor();
+    m_store.attachHooks(*m_card);
+    try {
+        m_card->open(dbase::OpenMode::Shared);
+        return true;
+    } catch (const dbase::DbError&) {
+        m_card.reset();
+        return false;
+    }
+}
+
+void RecordCard::closeCardCursor() {
+    if (m_card)
+        m_card->close();
+    m_card.reset();
+}
+
+bool RecordCard::isCardCursorOpen() const {
+    return m_card && m_card->isOpen();
+}
+
+int RecordCard::recordCount() const {
+    return static_cast<int>(store::RecordStore::RecordCount(m_store.browse()));
+}
+
+void RecordCard::ShowRecordAt(int index) {
+    dbase::Cursor& browse = m_store.browse();
+    if (!browse.isOpen() || !isCardCursorOpen()) {
+        platform::error("Database is not Open! Cannot display details.");
+        return;
+    }
+    const int countBefore = recordCount();
+    if (m_cardPosition > 0 && !m_saved && !SaveCurrentRecord())
+        return;
+    m_newRecord = false;
+    m_recordInUse = false;
+    const int count = recordCount();
+    if (count > countBefore)
+        ++index;
+    if (index < count) {
+        store::RecordStore::GoToRecord(browse, static_cast<std::uint64_t>(index));
+        m_card->goToRecordOf(browse);
+    } else {
+        m_newRecord = true;
+        index = count;
+    }
+    showCardAt(index + 1);
+}
+
+void RecordCard::showCardAt(int position) {
+    m_recordLetter = 0;
+    if (m_newRecord) {
+        clearEditors();
+        m_cardRecordNumber = -1;
+    } else {
+        if (!m_readOnly) {
+            try {
+                m_card->edit();
+            } catch (const dbase::DbError&) {
+                m_recordInUse = true;
+            }
+        }
+        LoadEditors(*m_card);
+        m_cardRecordNumber = std::lround(m_card->number(0));
+        m_recordLetter = m_store.RecordLetter(*m_card);
+    }
+    m_cardPosition = position;
+    updateView();
+    m_saved = false;
+}
+
+void RecordCard::clearEditors() {
+    for (const auto& field : m_fields.fields())
+        FieldStorage::clear(field);
+}
+
+void RecordCard::reportDamagedField() {
+    const QString title = platform::cp1252::toUnicode(m_card->text(2));
+    platform::showMessage({platform::MessageKind::Error,
+                           "Corrupt Memo Field!!! You should delete record: " + title +
+                               "\rYou may have to use Advanced/Maintenance/Repair Data File "
+                               "function.",
+                           platform::MessageButtons::OkHelp, 62});
+}
+
+void RecordCard::LoadEditors(dbase::Cursor& cursor) {
+    for (int i = 0; i < m_fields.count(); ++i) {
+        const auto& field = m_fields.field(i);
+        if (!cursor.hasRecord()) {
+            FieldStorage::clear(field);
+            continue;
+        }
+        try {
+            FieldStorage::load(field, cursor, FieldModel::columnOf(i));
+        } catch (const FieldStorage::DamagedField&) {
+            reportDamagedField();
+            return;
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+bool RecordCard::StoreEditors(dbase::Cursor& cursor) {
+    if (m_recordInUse)
+        return true;
+    WaitCursor wait;
+    const char oldLetter = m_newRecord ? 0 : m_recordLetter;
+    char newLetter = 0;
+    bool stored = false;
+    bool damaged = false;
+    const auto& todayFields = productParameters().todayWhenEmptyDateFields;
+    for (int attempt = 0; attempt < kStoreAttempts && !stored && !damaged; ++attempt) {
+        try {
+            if (!cursor.isEditing())
+                cursor.edit();
+            for (int i = 0; i < m_fields.count() && !damaged; ++i) {
+                const auto& field = m_fields.field(i);
+                if (field.kind == FieldKind::Date && todayFields.test(i + 1)) {
+                    auto* date = static_cast<TDateEdit*>(field.editor);
+                    if (date->isEmptyDate())
+                        date->setDate(platform::currentClock().today());
+                }
+                try {
+                    FieldStorage::store(field, cursor, FieldModel::columnOf(i));
+                } catch (const FieldStorage::DamagedField&) {
+                    reportDamagedField();
+                    damaged = true;
+                }
+            }
+            newLetter = m_store.RecordLetter(cursor);
+            cursor.post();
+            cursor.flush();
+            stored = true;
+        } catch (const dbase::DbError&) {
+            // Another station may hold the record or the counter for a moment.
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    if (stored) {
+        for (const auto& field : m_fields.fields())
+            FieldStorage::markStored(field);
+        if (m_store.isTextColumn(m_store.sortOrder().order.primaryColumn) &&
+            oldLetter != newLetter)
+            m_store.AdjustLetterCounts(oldLetter, newLetter);
+    }
+    return stored;
+}
+
+bool RecordCard::IsRecordEmpty() const {
+    for (const auto& field : m_fields.fields())
+        if (FieldStorage::holdsValue(field))
+            return false;
+    return true;
+}
+
+bool RecordCard::SaveCurrentRecord() {
+    if (m_readOnly || m_recordInUse || !isCardCursorOpen())
+        return true;
+    const bool empty = IsRecordEmpty();
+    const auto& required = productParameters().requiredFields;
+    if (!empty) {
+        for (int i = 0; i < m_fields.count(); ++i) {
+            if (required.test(i + 1) && FieldStorage::isEmptyText(m_fields.field(i))) {
+                const bool goOn =
+                    platform::confirm(productParameters().titleFieldMessage + kDiscardQuestion,
+                                      platform::MessageKind::Warning);
+                m_saved = goOn;
+                return goOn;
+            }
+        }
+    }
+    bool answer = true;
+    try {
+        if (empty) {
+            // An emptied new record is dropped; an emptied existing one keeps what it had.
+            if (m_card->isEditing())
+                m_card->cancel();
+        } else {
+            if (m_newRecord)
+                m_card->append();
+            if (!StoreEditors(*m_card)) {
+                answer = platform::confirm("Could not Update the record!" + kDiscardQuestion,
+                                           platform::MessageKind::Warning);
+                if (answer)
+                    m_card->cancel();
+            }
+        }
+    } catch (const dbase::DbError&) {
+        answer = platform::confirm("Could not Update the record!" + kDiscardQuestion,
+                                   platform::MessageKind::Warning);
+        if (answer && m_card->isEditing())
+            m_card->cancel();
+    }
+    m_saved = answer;
+    return answer;
+}
+
+bool RecordCard::CommitBeforeCommand() {
+    const bool wasNew = m_newRecord;
+    if (!SaveCurrentRecord())
+        return false;
+    m_saved = true;
+    if (wasNew) {
+        ShowRecordAt(m_cardPosition - 1);
+        const bool answer = SaveCurrentRecord();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return answer;
+    }
+    return true;
+}
+
+void RecordCard::ReopenAndShowFirst() {
+    closeCardCursor();
+    openCardCursor();
+    m_newRecord = false;
+    m_recordInUse = false;
+    m_saved = true;
+    m_cardPosition = 0;
+    ShowRecordAt(0);
+}
+
+void RecordCard::Previous() {
+    const int position = m_cardPosition;
+    if (!SaveCurrentRecord())
+        return;
+    m_saved = true;
+    const int target = std::max(0, position - 2);
+    m_cardPosition = 0;
+    ShowRecordAt(target);
+}
+
+void RecordCard::Next() {
+    const int position = m_cardPosition;
+    if (!SaveCurrentRecord())
+        return;
+    m_saved = true;
+    const int target = std::min(position, std::max(0, recordCount() - 1));
+    m_cardPosition = 0;
+    ShowRecordAt(target);
+}
+
+void RecordCard::ShowNewRecord() {
+    ShowRecordAt(recordCount());
+}
+
+QString RecordCard::positionText(int position, bool newRecord) {
+    return newRecord ? QString() : QString::number(position).left(6);
+}
+
+QString RecordCard::percentText(int position, int count) {
+    if (count <= 0)
+        return "100%";
+    const double exact = static_cast<double>(position) / count * 100.0;
+    const long rounded = std::lrint(exact); // halves go to the even neighbour
+    return QString::number(std::min(100L, rounded)) + "%";
+}
+
+QString RecordCard::statusText() const {
+    if (m_newRecord)
+        return "New Record";
+    if (m_readOnly)
+        return "Read Only Access";
+    if (m_recordInUse)
+        return "Read Only Access - Record In Use";
+    return "Read/Write Access";
+}
+
+void RecordCard::updateView() {
+    const int count = recordCount();
+    m_view.setPositionLabels(positionText(m_cardPosition, m_newRecord),
+                             percentText(m_cardPosition, count));
+    m_view.setStatusText(statusText());
+    m_view.setEditorsEnabled(!m_readOnly && !m_recordInUse);
+    const bool emptyReadOnly = m_readOnly && count == 0;
+    m_view.setNavigationEnabled(m_cardPosition > 1 && !emptyReadOnly,
+                                m_cardPosition < count && !emptyReadOnly);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "FieldModel.h"
+
+#include <QString>
+#include <memory>
+
+namespace dbase {
+class Cursor;
+}
+namespace store {
+class RecordStore;
+}
+
+// What the card shows around the editors; the window draws it.
+class CardView {
+public:
+    virtual ~CardView() = default;
+    virtual void setPositionLabels(const QString& position, const QString& percentage) = 0;
+    virtual void setStatusText(const QString& text) = 0;
+    virtual void setNavigationEnabled(bool previous, bool next) = 0;
+    virtual void setEditorsEnabled(bool enabled) = 0;
+};
+
+// One record at a time on the card: read through the card cursor, whose edit state holds the
+// record's lock while it is shown, and stored back whole before the card moves on.
+class RecordCard {
+public:
+    RecordCard(const FieldModel& fields, store::RecordStore& store, CardView& view);
+    ~RecordCard();
+
+    // The card cursor: a second cursor on the record table.
+    bool openCardCursor();
+    void closeCardCursor();
+    bool isCardCursorOpen() const;
+
+    void ShowRecordAt(int index);
+    bool SaveCurrentRecord();
+    bool CommitBeforeCommand();
+    void ReopenAndShowFirst();
+    void LoadEditors(dbase::Cursor& cursor);
+    bool StoreEditors(dbase::Cursor& cursor);
+    bool IsRecordEmpty() const;
+
+    void Previous();
+    void Next();
+    // The blank slot past the last record.
+    void ShowNewRecord();
+
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool readOnly() const { return m_readOnly; }
+
+    int cardPosition() const { return m_cardPosition; }
+    bool isNewRecord() const { return m_newRecord; }
+    bool isRecordInUse() const { return m_recordInUse; }
+    long cardRecordNumber() const { return m_cardRecordNumber; }
+    char recordLetter() const { return m_recordLetter; }
+
+    static QString positionText(int position, bool newRecord);
+    static QString percentText(int position, int count);
+    QString statusText() const;
+
+private:
+    void showCardAt(int position);
+    void clearEditors();
+    void updateView();
+    int recordCount() const;
+    void reportDamagedField();
+
+    const FieldModel& m_fields;
+    store::RecordStore& m_store;
+    CardView& m_view;
+    std::unique_ptr<dbase::Cursor> m_card;
+
+    int m_cardPosition = 0;
+    bool m_newRecord = false;
+    bool m_recordInUse = false;
+    bool m_saved = false;
+    bool m_readOnly = false;
+    long m_cardRecordNumber = 0;
+    char m_recordLetter = 0;
+};

@@ -1,0 +1,60 @@
+#include "Directories.h"
+#include "Options.h"
+#include "Product.h"
+#include "ScriptedMessages.h"
+#include "Startup.h"
+#include "TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString pathOf(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(Startup, FirstStartMakesTheDataDirectoriesAndTheDefaultDatabaseChoice) {
+    TempDir program;
+    ScriptedMessages messages;
+    generalOptions() = GeneralOptions();
+    securityOptions() = SecurityOptions();
+    ASSERT_TRUE(Startup::prepare(pathOf(program.path())));
+    EXPECT_TRUE(QDir(pathOf(program / "DATA")).exists());
+    EXPECT_TRUE(QDir(pathOf(program / "DATA" / "BACKUP")).exists());
+    EXPECT_EQ(directories().settingsDirectory, directories().dataDirectory);
+    EXPECT_EQ(directories().databaseDirectory, directories().dataDirectory);
+    EXPECT_EQ(generalOptions().lastDatabaseFileName, "data.dbf");
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+TEST(Startup, AKilledRunIsReportedAtTheNextStart) {
+    TempDir program;
+    ScriptedMessages messages;
+    installProductParameters(larkspanProduct());
+    ASSERT_TRUE(Startup::prepare(pathOf(program.path())));
+    const QString marker = directories().settingsDirectory + "/shut.dat";
+
+    Startup::checkLastShutdown(); // no marker yet: a first start is clean
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(contentOf(marker), "#10*");
+
+    Startup::checkLastShutdown(); // the run above never finished
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.texts().first(),
+              "Norvantis Larkspan was not Closed normally!\rIt is STRONGLY recommended that you "
+              "Restore the last used database from your backup. For more information click on "
+              "Help.");
+    EXPECT_EQ(messages.shown().first().helpTopic, 123);
+
+    Startup::finish();
+    EXPECT_EQ(contentOf(marker), "@a$)");
+}

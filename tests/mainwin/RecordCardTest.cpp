@@ -1,0 +1,159 @@
+#include "Directories.h"
+#include "FieldLists.h"
+#include "Options.h"
+#include "ProductParameters.h"
+#include "RecordCard.h"
+#include "ScriptedMessages.h"
+#include "StandardEditors.h"
+#include "TempDir.h"
+#include "TemplateTables.h"
+#include "Unit3.h"
+#include "_Curred.h"
+#include "_calced.h"
+#include "dbase/Cursor.h"
+
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A data directory with the program's template tables, set as the run's directories.
+class CardFixture : public ::testing::Test {
+protected:
+    CardFixture() {
+        fs::create_directories(m_root / "program");
+        fs::create_directories(m_root / "DATA");
+        store::writeTemplateTables(m_root / "program");
+        Directories& dirs = directories();
+        dirs.programDirectory = QString::fromStdString((m_root / "program").string());
+        dirs.dataDirectory = QString::fromStdString((m_root / "DATA").string());
+        dirs.databaseDirectory = dirs.dataDirectory;
+        dirs.settingsDirectory = dirs.dataDirectory;
+        generalOptions() = GeneralOptions();
+        ProductParameters product;
+        product.productTitle = "Norvantis Larkspan";
+        installProductParameters(product);
+        fieldCaptions().clear();
+        dateFormats().clear();
+    }
+
+    std::unique_ptr<TForm3> openWindow() {
+        auto window = std::make_unique<TForm3>();
+        window->show();
+        return window;
+    }
+
+    static QLineEdit* itemName(TForm3& window) {
+        return static_cast<QLineEdit*>(window.fields().field(0).editor);
+    }
+    static TCurrencyEdit* amount(TForm3& window, int field) {
+        return static_cast<TCurrencyEdit*>(window.fields().field(field - 1).editor);
+    }
+
+    std::uint64_t storedRecords() {
+        dbase::Cursor cursor(m_root / "DATA", "data.dbf");
+        cursor.open();
+        return cursor.recordCount();
+    }
+
+    TempDir m_root;
+    ScriptedMessages m_messages;
+};
+
+} // namespace
+
+TEST_F(CardFixture, AnEmptyTableShowsTheNewRecordSlot) {
+    auto window = openWindow();
+    RecordCard* card = window->card();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->isNewRecord());
+    EXPECT_EQ(card->statusText(), "New Record");
+    EXPECT_EQ(window->findChild<QLabel*>("PgR_Lbl")->text(), "");
+    EXPECT_EQ(window->findChild<QLabel*>("Perc_Lbl")->text(), "100%");
+    EXPECT_EQ(window->windowTitle(), "Norvantis Larkspan - Database: data.dbf");
+}
+
+TEST_F(CardFixture, TypedRecordsAreStoredWhenTheCardMovesOnAndSurviveARestart) {
+    {
+        auto window = openWindow();
+        itemName(*window)->setText("Anvil");
+        amount(*window, 10)->setText("3");
+        amount(*window, 11)->setText("-2.50");
+        window->card()->Next();
+        EXPECT_EQ(storedRecords(), 1u);
+        window->card()->ShowNewRecord();
+        itemName(*window)->setText("Bellows");
+        window->close();
+    }
+    EXPECT_EQ(storedRecords(), 2u);
+
+    auto window = openWindow();
+    EXPECT_EQ(itemName(*window)->text(), "Anvil");
+    EXPECT_EQ(window->card()->statusText(), "Read/Write Access");
+    EXPECT_EQ(window->card()->cardRecordNumber(), 2);
+    EXPECT_EQ(window->findChild<QLabel*>("PgR_Lbl")->text(), "1");
+    EXPECT_EQ(window->findChild<QLabel*>("Perc_Lbl")->text(), "50%");
+    dbase::Cursor cursor(m_root / "DATA", "data.dbf");
+    cursor.open();
+    EXPECT_DOUBLE_EQ(cursor.number(13), -7.5); // the total keeps its sign
+    window->card()->Next();
+    EXPECT_EQ(itemName(*window)->text(), "Bellows");
+}
+
+TEST_F(CardFixture, EmptyCardsStoreNothing) {
+    {
+        auto window = openWindow();
+        window->card()->Next(); // a new record left empty is discarded
+        EXPECT_EQ(storedRecords(), 0u);
+        itemName(*window)->setText("Chisel");
+        window->card()->Next();
+    }
+    auto window = openWindow();
+    // Emptying an existing record and moving on keeps what it had.
+    for (const auto& field : window->fields().fields())
+        if (auto* line = qobject_cast<QLineEdit*>(field.editor))
+            line->clear();
+    window->card()->ShowNewRecord();
+    dbase::Cursor cursor(m_root / "DATA", "data.dbf");
+    cursor.open();
+    EXPECT_EQ(cursor.recordCount(), 1u);
+    EXPECT_EQ(cursor.text(2), "Chisel");
+}
+
+TEST_F(CardFixture, ARecordLockedElsewhereIsShownReadOnly) {
+    {
+        auto window = openWindow();
+        itemName(*window)->setText("Drill");
+        window->card()->Next();
+    }
+    dbase::Cursor station(m_root / "DATA", "data.dbf");
+    station.open();
+    station.edit();
+    auto window = openWindow();
+    EXPECT_TRUE(window->card()->isRecordInUse());
+    EXPECT_EQ(window->card()->statusText(), "Read Only Access - Record In Use");
+    EXPECT_FALSE(itemName(*window)->isEnabled());
+    itemName(*window)->setText("Changed");
+    window->card()->ShowNewRecord();
+    station.cancel();
+    dbase::Cursor check(m_root / "DATA", "data.dbf");
+    check.open();
+    EXPECT_EQ(check.text(2), "Drill");
+}
+
+TEST(RecordCard, PositionAndPercentageLabels) {
+    struct Case {
+        int position;
+        int count;
+        const char* percent;
+    };
+    const Case cases[] = {{1, 3, "33%"}, {2, 3, "67%"}, {1, 8, "12%"}, {3, 8, "38%"},
+                          {5, 4, "100%"}, {1, 0, "100%"}, {4, 4, "100%"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(RecordCard::percentText(c.position, c.count), c.percent)
+            << c.position << "/" << c.count;
+    EXPECT_EQ(RecordCard::positionText(1234567, false), "123456");
+    EXPECT_EQ(RecordCard::positionText(12, true), "");
+}

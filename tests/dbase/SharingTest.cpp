@@ -3,6 +3,7 @@
 #include "dbase/DbError.h"
 #include "dbase/TableCheck.h"
 
+#include <cctype>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -239,6 +240,49 @@ TEST_F(SharingTest, StationsAppendingAtOnceLoseNothing) {
     const CheckResult check = checkTable(dir.path(), "shared.dbf");
     EXPECT_EQ(check.records, 2u + 2 * kEach);
     EXPECT_TRUE(check.problems.empty()) << check.problems.front();
+}
+
+TEST_F(SharingTest, AReaderWalkingWhileAnotherStationWritesSeesOrderedCommittedKeys) {
+    constexpr int kWrites = 1500;
+    Station writer([&](const std::function<void()>& readyAndWait) {
+        Cursor cursor(dir.path(), "shared.dbf");
+        cursor.open();
+        readyAndWait();
+        for (int i = 0; i < kWrites; ++i) {
+            cursor.append();
+            cursor.setText(0, "w" + std::to_string(i * 7919 % kWrites));
+            cursor.setNumber(1, i);
+            cursor.post();
+            if (i % 5 == 0) { // an edit moves a key while the reader walks
+                cursor.edit();
+                cursor.setText(0, "e" + std::to_string(i));
+                cursor.post();
+            }
+        }
+    });
+    Cursor reader(dir.path(), "shared.dbf");
+    reader.setActiveTag("BYNAME");
+    reader.open();
+    ASSERT_TRUE(writer.waitReady());
+    writer.release();
+    std::uint64_t lastCount = 0;
+    // Walk again and again for as long as the writer is at work.
+    for (int walk = 0; lastCount < 2u + kWrites && walk < 100000; ++walk) {
+        std::string previous;
+        for (reader.first(); !reader.atEnd(); reader.next()) {
+            std::string key = reader.text(0);
+            for (char& c : key)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            ASSERT_LE(previous, key) << "walk " << walk;
+            previous = key;
+        }
+        const std::uint64_t count = reader.recordCount();
+        EXPECT_GE(count, lastCount); // committed records never disappear from view
+        lastCount = count;
+    }
+    EXPECT_EQ(writer.finish(), 0);
+    EXPECT_EQ(reader.recordCount(), 2u + kWrites);
+    EXPECT_EQ(namesForward(reader).size(), 2u + kWrites);
 }
 
 } // namespace

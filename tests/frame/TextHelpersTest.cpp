@@ -1,23 +1,12 @@
 #include "TextHelpers.h"
 
-#include "platform/Locale.h"
+#include "FixedLocale.h"
 
 #include <QList>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Fixes the separators for one test and gives the system's back afterwards.
-class Separators {
-public:
-    Separators(QChar decimal, QChar thousands) {
-        platform::LocaleSettings settings;
-        settings.decimalSeparator = decimal;
-        settings.thousandsSeparator = thousands;
-        platform::setLocale(settings);
-    }
-    ~Separators() { platform::resetLocaleToSystem(); }
-};
 
 struct SeparatorCase {
     QChar decimal;
@@ -57,7 +46,7 @@ TEST(TextHelpers, NumbersFollowTheSystemSeparators) {
     };
     for (const SeparatorCase& c : cases) {
         SCOPED_TRACE(c.input);
-        Separators separators(c.decimal, c.thousands);
+        FixedLocale separators(c.decimal, c.thousands);
         EXPECT_EQ(NumberText(c.input), c.numberText);
         EXPECT_DOUBLE_EQ(ParseNumber(c.input), c.number);
     }
@@ -72,7 +61,7 @@ TEST(TextHelpers, IntegersLoseTheirThousandsSeparators) {
     for (const Case& c : {Case{',', "1,234,567", 1234567}, Case{',', "-1,000", -1000},
                           Case{'.', "2.500", 2500}, Case{',', "12.5", 0}, Case{',', "", 0},
                           Case{',', "12a", 0}, Case{',', "99,999,999,999", 0}}) {
-        Separators separators('.' == c.thousands ? ',' : '.', c.thousands);
+        FixedLocale separators('.' == c.thousands ? ',' : '.', c.thousands);
         EXPECT_EQ(ParseInteger(c.input), c.value) << c.input;
     }
 }

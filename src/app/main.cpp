@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QThread>
 #include <QTimer>
+#include <functional>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -22,20 +24,30 @@ int main(int argc, char* argv[]) {
     platform::HelpWindow helpWindow(QDir(QApplication::applicationDirPath() + "/help"));
     platform::setHelp(&helpWindow);
 
-    // A stop request may come at any moment, even while a question is open: open questions
-    // get the answer that changes nothing, no new ones are asked, and every window closes as
-    // if the user had closed it; the run then ends through its normal shut-down.
+    // A stop request may come at any moment, even while a question or a dialog is open: no
+    // new question is asked (each gets the answer that changes nothing), open dialogs and
+    // menus are cancelled and allowed to finish their own work, and then every window closes
+    // as if the user had closed it, so the run ends through its normal shut-down.
     bool terminating = false;
     platform::CautiousResponder cautious;
+    std::function<void()> stop = [&] {
+        if (QThread::currentThread()->loopLevel() > 1) {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+                    dialog->reject();
+            QTimer::singleShot(10, stop);
+            return;
+        }
+        QApplication::closeAllWindows();
+        QApplication::quit();
+    };
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, [&] {
         terminating = true;
         platform::setMessageResponder(&cautious);
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
-                dialog->reject();
-        QApplication::closeAllWindows();
-        QApplication::quit();
+        stop();
     });
 
     int status = 0;

@@ -107,6 +107,7 @@ void RecordCard::showCardAt(int position) {
     m_cardPosition = position;
     updateView();
     m_saved = false;
+    m_view.refreshRecordList();
 }
 
 void RecordCard::clearEditors() {

@@ -20,6 +20,8 @@ public:
     virtual void setStatusText(const QString& text) = 0;
     virtual void setNavigationEnabled(bool previous, bool next) = 0;
     virtual void setEditorsEnabled(bool enabled) = 0;
+    // The record list follows the card: called each time a record is shown.
+    virtual void refreshRecordList() = 0;
 };
 
 // One record at a time on the card: read through the card cursor, whose edit state holds the

@@ -3,6 +3,7 @@
 #include "Directories.h"
 #include "FieldLists.h"
 #include "FieldSettingsFiles.h"
+#include "FormatedButton.h"
 #include "Options.h"
 #include "OptionsFiles.h"
 #include "ProductParameters.h"
@@ -11,24 +12,26 @@
 #include "WindowSettings.h"
 #include "_BtnEd.h"
 #include "_DateEd.h"
-#include "_imgdb.h"
 #include "_Lookup.h"
+#include "_imgdb.h"
 #include "platform/Cp1252.h"
 #include "platform/FileLookup.h"
 #include "platform/Shell.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QScreen>
-#include <QTimer>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -37,6 +40,12 @@ namespace {
 constexpr int kMinimumLeftPage = 180;
 constexpr int kMinimumRightPage = 280;
 constexpr int kMinimumRightPageWithoutWeb = 230;
+constexpr int kRowLeft = 4;
+constexpr int kFirstRowTop = 8;
+constexpr int kRowGap = 2;
+constexpr int kSystemBorder = 1;
+// Until the header chooses them, the list shows these fields (1-based) in these shares.
+constexpr std::array<std::pair<int, int>, 2> kListFields{{{1, 60}, {3, 40}}};
 
 QString colorRule(const char* selector, const QColor& background, const QColor& text = {}) {
     QString rule = QString("%1 { background-color: %2;").arg(selector, background.name());
@@ -78,7 +87,175 @@ QWidget* TForm1::createLeftPage() {
     m_leftPage->setFrameShape(QFrame::Panel);
     m_leftPage->setFrameShadow(QFrame::Raised);
     m_leftPage->setMinimumWidth(kMinimumLeftPage);
+    auto* layout = new QVBoxLayout(m_leftPage);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+    m_rowArea = new QWidget(m_leftPage);
+    m_rowArea->setObjectName("RecordRows");
+    m_rowArea->installEventFilter(this);
+    layout->addWidget(m_rowArea, 1);
+    layout->addWidget(createPageBar());
+    addRow();
     return m_leftPage;
+}
+
+QWidget* TForm1::createPageBar() {
+    auto* bar = new QWidget;
+    bar->setObjectName("PageBar");
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(4, 2, 4, 4);
+    layout->setSpacing(4);
+    const std::array<std::pair<QString, QString>, PageCommandCount> buttons{{
+        {"First", "GoTo First Page [Ctrl+Home]"},
+        {"PgUp", "GoTo Previous Page [Ctrl+PgUp]"},
+        {"PgDn", "GoTo Next Page [Ctrl+PgDn]"},
+        {"Last", "GoTo Last Page [Ctrl+End]"},
+    }};
+    const std::array<void (TForm1::*)(), PageCommandCount> commands{
+        &TForm1::B_FirstClick, &TForm1::B_PgUpClick, &TForm1::B_PgDnClick, &TForm1::B_LastClick};
+    for (int i = 0; i < PageCommandCount; ++i) {
+        auto* button = new QPushButton(tr(buttons[i].first.toUtf8()), bar);
+        button->setObjectName("B_" + buttons[i].first);
+        button->setToolTip(tr(buttons[i].second.toUtf8()));
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QPushButton::clicked, this, commands[i]);
+        layout->addWidget(button);
+        m_pageButtons[i] = button;
+    }
+    return bar;
+}
+
+int TForm1::rowHeight() const {
+    const int text = m_rowArea->fontMetrics().height();
+    const int system = QFontMetrics(QApplication::font()).height();
+    return 4 * kSystemBorder + text + std::min(text, system) / 4;
+}
+
+void TForm1::addRow() {
+    auto* row = new TFormatedButton(m_rowArea);
+    const int index = static_cast<int>(m_rows.size());
+    row->setObjectName(QString("Row%1").arg(index));
+    row->setToolTip(tr("Left Click - Details; Right Click - Menu"));
+    applyRowColors(row);
+    connect(row, &TFormatedButton::clicked, this, [this, index] { clickRow(index); });
+    m_rows << row;
+    row->show();
+}
+
+void TForm1::applyRowColors(TFormatedButton* row) const {
+    using R = ColorScheme;
+    row->setColors(m_colors.color(R::RecordButtonText), m_colors.color(R::RecordButtonBackground),
+                   m_colors.color(R::SelectedRecordButtonText),
+                   m_colors.color(R::SelectedRecordButtonBackground));
+}
+
+void TForm1::layoutRows() {
+    const int height = rowHeight();
+    const int count = std::max(1, (m_rowArea->height() - kFirstRowTop) / (height + kRowGap));
+    while (m_rows.size() < count)
+        addRow();
+    while (m_rows.size() > count)
+        delete m_rows.takeLast();
+    for (int i = 0; i < count; ++i)
+        m_rows[i]->setGeometry(kRowLeft, kFirstRowTop + i * (height + kRowGap),
+                               m_rowArea->width() - 2 * kRowLeft, height);
+    if (count != m_list.pageSize()) {
+        m_list.setPageSize(count);
+        refreshRecordList();
+    }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_rowArea && event->type() == QEvent::Resize)
+        layoutRows();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QList<ListColumn> TForm1::listColumns() const {
+    QList<ListColumn> columns;
+    for (const auto& [number, share] : kListFields) {
+        if (number > m_fields.count())
+            continue;
+        const FieldModel::Field& field = m_fields.field(number - 1);
+        ListColumn column;
+        column.column = FieldModel::columnOf(number - 1);
+        column.kind = field.kind;
+        column.widthPercent = share;
+        if (field.kind == FieldKind::Date)
+            column.dateFormat = static_cast<const TDateEdit*>(field.editor)->dateFormat();
+        columns << column;
+    }
+    return columns;
+}
+
+int TForm1::recordCount() const {
+    return m_store ? static_cast<int>(store::RecordStore::RecordCount(m_store->browse())) : 0;
+}
+
+void TForm1::refreshRecordList() {
+    if (!isVisible() || !m_shownOnce || !m_card)
+        return;
+    const QList<ListColumn> columns = listColumns();
+    QList<TFormatedButton::Section> sections;
+    for (const ListColumn& column : columns)
+        sections << TFormatedButton::Section{column.widthPercent, column.isNumber()};
+    const RecordList::Page page = m_list.fill(*m_store, columns, m_card->cardRecordNumber());
+    m_selectedRow = page.selectedRow;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        m_rows[i]->setSections(sections);
+        m_rows[i]->setTexts(i < page.rows.size() ? page.rows[i].texts : QStringList());
+        m_rows[i]->setChecked(i == m_selectedRow);
+    }
+    if (m_selectedRow >= 0)
+        m_clickedRow = m_selectedRow;
+    updatePageCommands();
+    m_rows.value(std::max(0, m_selectedRow))->setFocus();
+}
+
+void TForm1::updatePageCommands() {
+    const RecordList::PageCommands commands = m_list.pageCommands(recordCount());
+    const std::array<bool, PageCommandCount> enabled{commands.first, commands.pageUp,
+                                                     commands.pageDown, commands.last};
+    for (int i = 0; i < PageCommandCount; ++i) {
+        m_pageButtons[i]->setEnabled(enabled[i]);
+        m_pageActions[i]->setEnabled(enabled[i]);
+    }
+}
+
+void TForm1::B_FirstClick() {
+    if (m_list.First())
+        refreshRecordList();
+}
+
+void TForm1::B_PgUpClick() {
+    if (m_list.PgUp())
+        refreshRecordList();
+}
+
+void TForm1::B_PgDnClick() {
+    if (m_list.PgDn(recordCount()))
+        refreshRecordList();
+}
+
+void TForm1::B_LastClick() {
+    if (m_list.Last(recordCount()))
+        refreshRecordList();
+}
+
+void TForm1::clickRow(int row) {
+    if (!m_card)
+        return;
+    m_clickedRow = row;
+    m_card->ShowRecordAt(m_list.positionOfRow(row));
+}
+
+void TForm1::B_RSynchroClick() {
+    if (!m_card || m_card->isNewRecord() || !m_card->SaveCurrentRecord())
+        return;
+    const int position =
+        std::max(1, RecordList::positionOfRecord(m_store->browse(), m_card->cardRecordNumber()));
+    m_list.showPageOf(position);
+    m_card->ShowRecordAt(position - 1);
 }
 
 QWidget* TForm1::createRightPage() {
@@ -135,6 +312,11 @@ QWidget* TForm1::createRecordSpeedBar() {
     layout->setSpacing(2);
     layout->addStretch(1);
 
+    auto* synchronize = speedBarButton(QStyle::SP_BrowserReload,
+                                       tr("Synchronize Left Page With Current Record [Alt+Y]"));
+    synchronize->setObjectName("B_RSynchro");
+    connect(synchronize, &QToolButton::clicked, this, &TForm1::B_RSynchroClick);
+    layout->addWidget(synchronize);
     m_previousButton = speedBarButton(QStyle::SP_ArrowLeft, tr("GoTo Previous Page [Alt+PgUp]"));
     m_nextButton = speedBarButton(QStyle::SP_ArrowRight, tr("GoTo Next Page [Alt+PgDn]"));
     connect(m_previousButton, &QToolButton::clicked, this, [this] {
@@ -171,6 +353,15 @@ void TForm1::createMenus() {
     file->addAction(tr("&Exit"), this, &QWidget::close);
 
     QMenu* move = menuBar()->addMenu(tr("&Move"));
+    m_pageActions[First] = move->addAction(tr("&First"), QKeySequence(Qt::CTRL | Qt::Key_Home),
+                                           this, &TForm1::B_FirstClick);
+    m_pageActions[PageUp] = move->addAction(tr("Page&Up"), QKeySequence(Qt::CTRL | Qt::Key_PageUp),
+                                            this, &TForm1::B_PgUpClick);
+    m_pageActions[PageDown] = move->addAction(
+        tr("Page&Down"), QKeySequence(Qt::CTRL | Qt::Key_PageDown), this, &TForm1::B_PgDnClick);
+    m_pageActions[Last] = move->addAction(tr("&Last"), QKeySequence(Qt::CTRL | Qt::Key_End), this,
+                                          &TForm1::B_LastClick);
+    move->addSeparator();
     move->addAction(tr("&Previous"), QKeySequence(Qt::ALT | Qt::Key_PageUp), this, [this] {
         if (m_card)
             m_card->Previous();
@@ -179,6 +370,11 @@ void TForm1::createMenus() {
         if (m_card)
             m_card->Next();
     });
+
+    auto* synchronize = new QAction(this);
+    synchronize->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Y));
+    connect(synchronize, &QAction::triggered, this, &TForm1::B_RSynchroClick);
+    addAction(synchronize);
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->addAction(tr("&Help Contents"), this, [] { platform::help().showTopic(1); });
@@ -291,7 +487,10 @@ void TForm1::restorePlacement() {
     }
     setGeometry(placement->left, placement->top, placement->width, placement->height);
     const int rightPage = std::max(placement->rightPageWidth, m_rightPage->minimumWidth());
-    m_splitter->setSizes({std::max(1, placement->width - rightPage), rightPage});
+    // The splitter shares the window's width less the book's margins and its own handle.
+    const QMargins margins = centralWidget()->layout()->contentsMargins();
+    const int shared = placement->width - margins.left() - margins.right() - m_splitter->handleWidth();
+    m_splitter->setSizes({std::max(1, shared - rightPage), rightPage});
 }
 
 QString TForm1::pageOrderPath() const {
@@ -309,8 +508,8 @@ void TForm1::saveSettings() {
                       : WindowPlacement{frame.top(), frame.left(), frame.width(), frame.height(),
                                         m_rightPage->width()};
     placement.write(joinPath(settings, "wnd.dat"));
-    m_store->sortOrder().StoreSortOrder(store::RecordStore::sortOrderFile(
-        m_store->databaseDirectory(), m_store->tableFileName()));
+    m_store->sortOrder().StoreSortOrder(
+        store::RecordStore::sortOrderFile(m_store->databaseDirectory(), m_store->tableFileName()));
     SaveSecurityOptions(directories().programDirectory, securityOptions());
     SaveGeneralOptions(settings, generalOptions());
     PageOrder::save(*m_notebook, pageOrderPath());
@@ -365,6 +564,8 @@ void TForm1::applyColors(const ColorScheme& colors) {
     QString sheet;
     sheet += colorRule("#Book", colors.color(R::WindowBackground));
     sheet += colorRule("#LeftPage", colors.color(R::ListPages));
+    for (TFormatedButton* row : m_rows)
+        applyRowColors(row);
     sheet += colorRule("#RightPage", colors.color(R::CardWindowBackground));
     sheet += colorRule("#Panel2, #Panel2 QLabel", colors.color(R::CardSpeedBar));
     sheet += colorRule("#Notebook1 > QWidget > QWidget", colors.color(R::CardPages));

@@ -3,12 +3,17 @@
 #include "ColorScheme.h"
 #include "FieldModel.h"
 #include "RecordCard.h"
+#include "RecordList.h"
 
 #include <QMainWindow>
 #include <QStyle>
+#include <array>
 #include <memory>
 
+class QAction;
 class QFrame;
+class QPushButton;
+class TFormatedButton;
 class QLabel;
 class QTabWidget;
 class QToolButton;
@@ -34,22 +39,44 @@ public:
     // Null until the database is open.
     RecordCard* card() const { return m_card.get(); }
     bool databaseOpen() const { return m_databaseOpen; }
+    const RecordList& recordList() const { return m_list; }
+    const QList<TFormatedButton*>& recordRows() const { return m_rows; }
+    int selectedRow() const { return m_selectedRow; }
+
+    // Page commands of the record list.
+    void B_FirstClick();
+    void B_PgUpClick();
+    void B_PgDnClick();
+    void B_LastClick();
+    // Brings the record list to the card's record.
+    void B_RSynchroClick();
+    void clickRow(int row);
 
     void setPositionLabels(const QString& position, const QString& percentage) override;
     void setStatusText(const QString& text) override;
     void setNavigationEnabled(bool previous, bool next) override;
     void setEditorsEnabled(bool enabled) override;
+    void refreshRecordList() override;
     void applyColors(const ColorScheme& colors);
 
 protected:
     // Called by the product's window once its editors are on the card pages.
     void finishCreation();
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* createLeftPage();
+    QWidget* createPageBar();
     QWidget* createRightPage();
+    void layoutRows();
+    void addRow();
+    void applyRowColors(TFormatedButton* row) const;
+    int rowHeight() const;
+    QList<ListColumn> listColumns() const;
+    int recordCount() const;
+    void updatePageCommands();
     QWidget* createRecordSpeedBar();
     void createMenus();
     QToolButton* speedBarButton(QStyle::StandardPixmap icon, const QString& hint);
@@ -70,6 +97,14 @@ private:
 
     QSplitter* m_splitter = nullptr;
     QFrame* m_leftPage = nullptr;
+    QWidget* m_rowArea = nullptr;
+    QList<TFormatedButton*> m_rows;
+    RecordList m_list;
+    int m_selectedRow = -1;
+    int m_clickedRow = -1;
+    enum PageCommand { First, PageUp, PageDown, Last, PageCommandCount };
+    std::array<QPushButton*, PageCommandCount> m_pageButtons{};
+    std::array<QAction*, PageCommandCount> m_pageActions{};
     QFrame* m_rightPage = nullptr;
     QTabWidget* m_notebook = nullptr;
     QList<QWidget*> m_pagePanels;

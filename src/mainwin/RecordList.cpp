@@ -1,0 +1,108 @@
+#include "RecordList.h"
+
+#include "DisplayFormat.h"
+#include "RecordStore.h"
+#include "dbase/Cursor.h"
+#include "platform/Cp1252.h"
+#include "platform/Locale.h"
+
+#include <QDate>
+#include <cmath>
+
+bool RecordList::First() {
+    const bool changed = m_listTop != 0;
+    m_listTop = 0;
+    return changed;
+}
+
+bool RecordList::PgUp() {
+    if (m_listTop == 0)
+        return false;
+    m_listTop = std::max(0, m_listTop - m_pageSize);
+    return true;
+}
+
+bool RecordList::PgDn(int recordCount) {
+    // With a count that is a whole number of pages, the last page starts with the new-record
+    // slot, so that a new record can be added from the list.
+    if (recordCount < m_listTop + m_pageSize)
+        return false;
+    m_listTop += m_pageSize;
+    return true;
+}
+
+bool RecordList::Last(int recordCount) {
+    int top = m_pageSize * (recordCount / m_pageSize);
+    if (top > 0 && top == recordCount)
+        top -= m_pageSize;
+    const bool changed = top != m_listTop;
+    m_listTop = top;
+    return changed;
+}
+
+RecordList::PageCommands RecordList::pageCommands(int recordCount) const {
+    PageCommands commands;
+    commands.first = m_listTop != 0;
+    commands.pageUp = m_listTop != 0;
+    commands.pageDown = recordCount >= m_listTop + m_pageSize;
+    commands.last = m_listTop + m_pageSize < recordCount;
+    return commands;
+}
+
+void RecordList::showPageOf(int position) {
+    m_listTop = std::max(0, (position - 1) / m_pageSize * m_pageSize);
+}
+
+RecordList::Page RecordList::fill(store::RecordStore& store, const QList<ListColumn>& columns,
+                                  long cardRecordNumber) const {
+    Page page;
+    page.rows.resize(m_pageSize);
+    dbase::Cursor& browse = store.browse();
+    if (!browse.isOpen())
+        return page;
+    store::RecordStore::GoToRecord(browse, static_cast<std::uint64_t>(m_listTop));
+    for (int row = 0; row < m_pageSize && browse.hasRecord(); ++row, browse.next()) {
+        ListRow& target = page.rows[row];
+        for (const ListColumn& column : columns) {
+            QString text = cellText(browse, column, store.shownDecimals(column.column));
+            if (!target.texts.isEmpty() && !text.isEmpty())
+                text.prepend(' ');
+            target.texts << text;
+        }
+        target.recordNumber = std::lround(browse.number(0));
+        if (target.recordNumber == cardRecordNumber)
+            page.selectedRow = row;
+    }
+    return page;
+}
+
+int RecordList::positionOfRecord(dbase::Cursor& browse, long recordNumber) {
+    int count = 0;
+    for (browse.first(); browse.hasRecord(); browse.next()) {
+        ++count;
+        if (std::lround(browse.number(0)) == recordNumber)
+            break;
+    }
+    return count;
+}
+
+QString RecordList::cellText(const dbase::Cursor& cursor, const ListColumn& column, int decimals) {
+    switch (column.kind) {
+    case FieldKind::MultiLineText:
+        return {};
+    case FieldKind::Date: {
+        const auto stored = cursor.date(column.column);
+        if (!stored)
+            return {};
+        const QDate date = QDate::fromString(QString::fromStdString(*stored), "yyyyMMdd");
+        return TDateEdit::formatDate(date, column.dateFormat, platform::locale().dateSeparator);
+    }
+    case FieldKind::Amount:
+    case FieldKind::CalculatedAmount:
+        if (cursor.isEmpty(column.column))
+            return {};
+        return formatNumber(cursor.number(column.column), NumberStyle{decimals, true, 1});
+    default:
+        return platform::cp1252::toUnicode(cursor.text(column.column));
+    }
+}

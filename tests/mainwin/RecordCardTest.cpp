@@ -1,13 +1,8 @@
-#include "Directories.h"
-#include "FieldLists.h"
-#include "Options.h"
-#include "ProductParameters.h"
 #include "RecordCard.h"
 #include "ScriptedMessages.h"
 #include "StandardEditors.h"
-#include "TempDir.h"
-#include "TemplateTables.h"
 #include "Unit3.h"
+#include "WindowFixture.h"
 #include "_Curred.h"
 #include "_calced.h"
 #include "dbase/Cursor.h"
@@ -19,26 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A data directory with the program's template tables, set as the run's directories.
-class CardFixture : public ::testing::Test {
+class CardFixture : public WindowFixture {
 protected:
-    CardFixture() {
-        fs::create_directories(m_root / "program");
-        fs::create_directories(m_root / "DATA");
-        store::writeTemplateTables(m_root / "program");
-        Directories& dirs = directories();
-        dirs.programDirectory = QString::fromStdString((m_root / "program").string());
-        dirs.dataDirectory = QString::fromStdString((m_root / "DATA").string());
-        dirs.databaseDirectory = dirs.dataDirectory;
-        dirs.settingsDirectory = dirs.dataDirectory;
-        generalOptions() = GeneralOptions();
-        ProductParameters product;
-        product.productTitle = "Norvantis Larkspan";
-        installProductParameters(product);
-        fieldCaptions().clear();
-        dateFormats().clear();
-    }
-
     std::unique_ptr<TForm3> openWindow() {
         auto window = std::make_unique<TForm3>();
         window->show();
@@ -58,7 +35,6 @@ protected:
         return cursor.recordCount();
     }
 
-    TempDir m_root;
     ScriptedMessages m_messages;
 };
 

@@ -6,9 +6,8 @@
 #include "Options.h"
 #include "ProductParameters.h"
 #include "ScriptedMessages.h"
-#include "TempDir.h"
-#include "TemplateTables.h"
 #include "Unit3.h"
+#include "WindowFixture.h"
 #include "dbase/Cursor.h"
 #include "platform/Locale.h"
 
@@ -89,23 +88,9 @@ namespace {
 
 // A database whose record table holds records written straight into it, and the main window
 // opened on it.
-class RecordListWindow : public ::testing::Test {
+class RecordListWindow : public WindowFixture {
 protected:
     RecordListWindow() {
-        fs::create_directories(m_root / "program");
-        fs::create_directories(m_root / "DATA");
-        store::writeTemplateTables(m_root / "program");
-        Directories& dirs = directories();
-        dirs.programDirectory = QString::fromStdString((m_root / "program").string());
-        dirs.dataDirectory = QString::fromStdString((m_root / "DATA").string());
-        dirs.databaseDirectory = dirs.dataDirectory;
-        dirs.settingsDirectory = dirs.dataDirectory;
-        generalOptions() = GeneralOptions();
-        ProductParameters product;
-        product.productTitle = "Norvantis Larkspan";
-        installProductParameters(product);
-        fieldCaptions().clear();
-        dateFormats().clear();
         platform::LocaleSettings locale;
         platform::setLocale(locale);
         openWindow(); // creates the tables
@@ -144,7 +129,6 @@ protected:
         return m_window->findChild<QPushButton*>(name)->isEnabled();
     }
 
-    TempDir m_root;
     ScriptedMessages m_messages;
     std::unique_ptr<TForm3> m_window;
 };

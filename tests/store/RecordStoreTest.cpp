@@ -5,6 +5,7 @@
 #include "TemplateTables.h"
 #include "dbase/TableOps.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
@@ -232,4 +233,53 @@ TEST_F(StoreFixture, TwoProcessesAddingAtOnceNeverShareARecordNumber) {
     EXPECT_EQ(numbers.size(), 2u * kEach);
     EXPECT_EQ(*numbers.begin(), 2);
     EXPECT_EQ(*numbers.rbegin(), 2 * kEach + 1);
+}
+
+TEST_F(StoreFixture, AFullIndexGivesUpItsOldestSortTagForANewOrder) {
+    auto store = openStore();
+    auto card = openCard(*store);
+    for (const char* name : {"pliers", "Anvil", "mallet"})
+        addRecord(*store, *card, name);
+    card->close();
+    store->browse().close();
+    {
+        Cursor table(data(), "data.dbf");
+        table.open(OpenMode::Exclusive);
+        for (int n = 2; n < 47; ++n)
+            table.addTag("IDX" + std::to_string(n),
+                         "UPPER(SUBSTR(ITEMNAME, 1, " + std::to_string(n) + "))", false);
+        ASSERT_EQ(table.tags().size(), 47u);
+    }
+    store->sortOrder().order = {kFirstUserColumn, 0, 0, 0};
+    ASSERT_TRUE(store->ApplySortOrder());
+    // IDX2 made room, and "IDX46" is taken, so the new tag gets the next free number.
+    std::vector<std::string> names;
+    for (const auto& tag : store->browse().tags())
+        names.push_back(tag.name);
+    EXPECT_EQ(names.size(), 47u);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "IDX2"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "IDX0"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "IDX1"), 1);
+    EXPECT_EQ(store->browse().activeTag(), "IDX47");
+    std::vector<std::string> order;
+    for (store->browse().first(); !store->browse().atEnd(); store->browse().next())
+        order.push_back(store->browse().text(kFirstUserColumn));
+    EXPECT_EQ(order, (std::vector<std::string>{"Anvil", "mallet", "pliers"}));
+}
+
+TEST_F(StoreFixture, WithoutExclusiveUseAMissingTagFailsAndTheOldOrderStays) {
+    auto store = openStore();
+    Cursor otherStation(data(), "data.dbf");
+    otherStation.open(OpenMode::Shared);
+    store->sortOrder().SaveSortOrder();
+    store->sortOrder().order = {kFirstUserColumn, 1, 0, 0};
+    EXPECT_FALSE(store->ApplySortOrder());
+    EXPECT_EQ(m_messages.texts().last(),
+              "Unable to create Index!\rDatabase may be used by someone else - this function "
+              "requires Exclusive Database Use.");
+    EXPECT_EQ(store->browse().activeTag(), "IDX0");
+    EXPECT_EQ(store->sortOrder().order, SortColumns{});
+    // An order whose tag exists still works while the other station stays.
+    store->sortOrder().order = {};
+    EXPECT_TRUE(store->ApplySortOrder());
 }

@@ -1,6 +1,7 @@
 #include "DbfFile.h"
 
 #include "DbError.h"
+#include "LittleEndian.h"
 
 #include <cstdio>
 #include <ctime>
@@ -23,27 +24,6 @@ constexpr std::uint8_t kLanguageWindows1252 = 0x03;
 constexpr int kProductionIndexFlagOffset = 28;
 constexpr int kLanguageDriverOffset = 29;
 constexpr int kMaxColumns = 255;
-
-std::uint32_t readLe32(const std::string& bytes, std::size_t at) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24;
-}
-
-int readLe16(const std::string& bytes, std::size_t at) {
-    return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
-}
-
-void putLe32(std::string& bytes, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-void putLe16(std::string& bytes, std::size_t at, int value) {
-    bytes[at] = static_cast<char>(value & 0xFF);
-    bytes[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-}
 
 void todayBytes(std::uint8_t out[3]) {
     const std::time_t now = std::time(nullptr);
@@ -148,8 +128,9 @@ void DbfFile::create(const std::filesystem::path& path, const std::vector<Column
     todayBytes(date);
     for (int i = 0; i < 3; ++i)
         header[1 + i] = static_cast<char>(date[i]);
-    putLe16(header, 8, headerLength);
-    putLe16(header, 10, laidOut.back().offset + laidOut.back().width);
+    le::put(header, 8, static_cast<std::uint32_t>(headerLength), 2);
+    le::put(header, 10, static_cast<std::uint32_t>(laidOut.back().offset + laidOut.back().width),
+            2);
     header[kProductionIndexFlagOffset] = productionIndex ? 1 : 0;
     header[kLanguageDriverOffset] = static_cast<char>(kLanguageWindows1252);
     std::size_t at = kFileHeaderSize;
@@ -191,8 +172,8 @@ void DbfFile::readHeader() {
         damaged("unknown version byte");
     for (int i = 0; i < 3; ++i)
         m_updateDate[i] = static_cast<std::uint8_t>(fixed[1 + i]);
-    m_headerLength = readLe16(fixed, 8);
-    m_recordLength = readLe16(fixed, 10);
+    m_headerLength = le::read16(fixed, 8);
+    m_recordLength = le::read16(fixed, 10);
     m_productionIndex = fixed[kProductionIndexFlagOffset] != 0;
     if (m_headerLength < kFileHeaderSize + kDescriptorSize + 1 ||
         static_cast<std::uint64_t>(m_headerLength) > fileSize)
@@ -235,7 +216,7 @@ void DbfFile::readHeader() {
 
 std::uint32_t DbfFile::refreshRecordCount() {
     const std::string header = m_file.read(0, 8);
-    const std::uint32_t count = readLe32(header, 4);
+    const std::uint32_t count = le::read32(header, 4);
     // A count already checked against the file needs no second look: a file cut short since
     // then shows as truncated on the next read of a record.
     if (count == m_recordCount && m_countChecked)
@@ -305,7 +286,7 @@ void DbfFile::writeRecordCount(std::uint32_t count) {
     todayBytes(m_updateDate);
     for (int i = 0; i < 3; ++i)
         header[i] = static_cast<char>(m_updateDate[i]);
-    putLe32(header, 3, count);
+    le::put(header, 3, count, 4);
     m_file.write(1, header);
     m_recordCount = count;
 }

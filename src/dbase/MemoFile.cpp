@@ -1,6 +1,7 @@
 #include "MemoFile.h"
 
 #include "DbError.h"
+#include "LittleEndian.h"
 
 #include <algorithm>
 
@@ -13,26 +14,12 @@ constexpr int kHeaderBlockSizeOffset = 20;
 constexpr int kHeaderNameOffset = 8;
 const std::string kDBase3End = "\x1A\x1A";
 
-std::uint32_t readLe32(const std::string& bytes, std::size_t at) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
-
-std::string le32(std::uint32_t value) {
-    std::string bytes(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    return bytes;
-}
-
 } // namespace
 
 void MemoFile::create(const std::filesystem::path& path, const std::string& tableBaseName,
                       MemoFormat format) {
     std::string header(kDefaultBlockSize, '\0');
-    header.replace(0, 4, le32(1));
+    header.replace(0, 4, le::bytes32(1));
     if (format == MemoFormat::DBase4) {
         const std::string name = tableBaseName.substr(0, 8);
         header.replace(kHeaderNameOffset, name.size(), name);
@@ -74,7 +61,7 @@ MemoFile::Located MemoFile::locate(std::uint32_t block) const {
         const std::string head = m_file.read(offset, kBlockHeaderSize);
         if (head.compare(0, 4, kBlockSignature, 4) != 0)
             damaged("block " + std::to_string(block) + " does not start a memo");
-        const std::uint64_t length = readLe32(head, 4);
+        const std::uint64_t length = le::read32(head, 4);
         if (length < kBlockHeaderSize || offset + length > fileSize)
             damaged("memo at block " + std::to_string(block) + " has an impossible length");
         return {offset + kBlockHeaderSize, length - kBlockHeaderSize};
@@ -114,7 +101,7 @@ std::uint32_t MemoFile::nextFreeBlock() const {
     // Past the header's count and past the file's end alike: blocks beyond the count may
     // belong to a writer that does not keep the header, and a chain of freed blocks is not
     // something this engine follows.
-    const std::uint32_t headerNext = readLe32(m_file.read(0, 4), 0);
+    const std::uint32_t headerNext = le::read32(m_file.read(0, 4), 0);
     const std::uint64_t endBlock = (m_file.size() + m_blockSize - 1) / m_blockSize;
     return static_cast<std::uint32_t>(std::max<std::uint64_t>({headerNext, endBlock, 1}));
 }
@@ -123,7 +110,7 @@ std::string MemoFile::encode(std::string_view content) const {
     std::string stored;
     if (m_format == MemoFormat::DBase4) {
         stored.assign(kBlockSignature, 4);
-        stored += le32(static_cast<std::uint32_t>(content.size() + kBlockHeaderSize));
+        stored += le::bytes32(static_cast<std::uint32_t>(content.size() + kBlockHeaderSize));
         stored += content;
     } else {
         stored.assign(content);
@@ -145,13 +132,13 @@ std::uint32_t MemoFile::write(std::string_view content, std::uint32_t oldBlock) 
     std::string padded = stored;
     padded.resize(static_cast<std::size_t>(needed) * m_blockSize, '\0');
     m_file.write(static_cast<std::uint64_t>(block) * m_blockSize, padded);
-    m_file.write(0, le32(block + needed));
+    m_file.write(0, le::bytes32(block + needed));
     return block;
 }
 
 void MemoFile::clear() {
     m_file.truncate(m_blockSize);
-    m_file.write(0, le32(1));
+    m_file.write(0, le::bytes32(1));
 }
 
 } // namespace dbase

@@ -12,7 +12,9 @@
 #include "WindowSettings.h"
 #include "_BtnEd.h"
 #include "_DateEd.h"
+#include "_EMenu.h"
 #include "_Lookup.h"
+#include "_listdlg.h"
 #include "_imgdb.h"
 #include "platform/Cp1252.h"
 #include "platform/FileLookup.h"
@@ -20,6 +22,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -397,6 +401,7 @@ void TForm1::finishCreation() {
     if (fieldCaptions().isEmpty())
         fieldCaptions() = m_fields.layoutCaptions();
     applyCaptions();
+    attachEditorMenus();
     applyDateFormats();
 
     const QString databaseDirectory = directories().databaseDirectory;
@@ -438,6 +443,59 @@ void TForm1::applyCaptions() {
         if (QLabel* label = m_fields.field(i).label; label && i < captions.size())
             label->setText(captions.at(i));
     }
+}
+
+void TForm1::attachEditorMenus() {
+    auto* editMenu = new TEditMenu(TEditMenu::Kind::Edit, this);
+    auto* listMenu = new TEditMenu(TEditMenu::Kind::List, this);
+    connect(listMenu, &TEditMenu::editListRequested, this, &TForm1::editLookupList);
+    for (const auto& field : m_fields.fields()) {
+        TEditMenu* menu = nullptr;
+        switch (field.kind) {
+        case FieldKind::Text:
+        case FieldKind::Phone:
+        case FieldKind::MultiLineText:
+        case FieldKind::Amount:
+        case FieldKind::CalculatedAmount:
+            menu = editMenu;
+            break;
+        case FieldKind::ListText:
+            menu = listMenu;
+            break;
+        default:
+            continue; // dates, attachments and pictures bring menus of their own
+        }
+        QWidget* editor = field.editor;
+        // A drop-down list's menu opens over its edit line.
+        QWidget* target = editor;
+        if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit())
+            target = combo->lineEdit();
+        target->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(target, &QWidget::customContextMenuRequested, this,
+                [menu, editor, target](const QPoint& at) {
+                    menu->popUpFor(editor, target->mapToGlobal(at));
+                });
+    }
+}
+
+void TForm1::editLookupList(QWidget* editor) {
+    ListDialogSetup setup;
+    setup.databaseDirectory = directories().databaseDirectory;
+    setup.programDirectory = directories().programDirectory;
+    setup.recordTable = generalOptions().lastDatabaseFileName;
+    QList<TLookup*> lookups;
+    int selected = 0;
+    for (int i = 0; i < m_fields.count(); ++i) {
+        auto* lookup = qobject_cast<TLookup*>(m_fields.field(i).editor);
+        if (!lookup || lookup->source().isEmpty())
+            continue;
+        if (lookup == editor)
+            selected = static_cast<int>(lookups.size());
+        lookups << lookup;
+        setup.fields.push_back({fieldCaptions().value(i), lookup->source().toStdString(),
+                                FieldModel::columnOf(i)});
+    }
+    editLookupLists(setup, selected, lookups, this);
 }
 
 void TForm1::applyDateFormats() {

@@ -81,6 +81,8 @@ private:
     void createMenus();
     QToolButton* speedBarButton(QStyle::StandardPixmap icon, const QString& hint);
     void applyCaptions();
+    void attachEditorMenus();
+    void editLookupList(QWidget* editor);
     void applyDateFormats();
     bool openDatabase();
     void updateCaption();

@@ -3,11 +3,14 @@
 #include "StandardEditors.h"
 #include "Unit3.h"
 #include "WindowFixture.h"
+#include "_EMenu.h"
 #include "_Curred.h"
 #include "_calced.h"
 #include "dbase/Cursor.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -132,4 +135,48 @@ TEST(RecordCard, PositionAndPercentageLabels) {
             << c.position << "/" << c.count;
     EXPECT_EQ(RecordCard::positionText(1234567, false), "123456");
     EXPECT_EQ(RecordCard::positionText(12, true), "");
+}
+
+TEST_F(CardFixture, EditorsShareTheEditMenuAndLookupsAddTheirListCommands) {
+    auto window = openWindow();
+    auto openMenuOf = [&](int field) -> QMenu* {
+        QWidget* editor = window->fields().field(field - 1).editor;
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            editor = combo->lineEdit();
+        emit editor->customContextMenuRequested(QPoint(2, 2));
+        for (auto* menu : window->findChildren<TEditMenu*>())
+            if (menu->isVisible())
+                return menu;
+        return nullptr;
+    };
+    auto visibleTexts = [](QMenu* menu) {
+        QStringList texts;
+        for (QAction* action : menu->actions())
+            if (action->isVisible() && !action->isSeparator())
+                texts << action->text();
+        return texts;
+    };
+
+    QMenu* lookupMenu = openMenuOf(2); // "Producer:"
+    ASSERT_NE(lookupMenu, nullptr);
+    EXPECT_EQ(visibleTexts(lookupMenu),
+              QStringList({"Cu&t", "&Copy", "&Paste", "&Delete", "Select &All", "&Font...",
+                           "C&olor...", "&Edit List...", "Auto-F&ill", "&Help"}));
+    lookupMenu->close();
+
+    QMenu* memoMenu = openMenuOf(21); // "Notes:"
+    ASSERT_NE(memoMenu, nullptr);
+    EXPECT_TRUE(visibleTexts(memoMenu).contains("&Load"));
+    EXPECT_TRUE(visibleTexts(memoMenu).contains("&Undo"));
+    for (QAction* action : memoMenu->actions())
+        if (action->text() == "&Font...")
+            action->trigger();
+    EXPECT_EQ(m_messages.texts().last(), "Not available yet.");
+    memoMenu->close();
+
+    QMenu* textMenu = openMenuOf(1); // "Item Name:"
+    ASSERT_NE(textMenu, nullptr);
+    EXPECT_FALSE(visibleTexts(textMenu).contains("&Load"));
+    EXPECT_FALSE(visibleTexts(textMenu).contains("&Edit List..."));
+    textMenu->close();
 }

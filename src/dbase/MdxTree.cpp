@@ -108,14 +108,20 @@ int MdxTree::orderToTarget(std::string_view key, const MdxTarget& target) const 
     return keyOrder(key, target.key);
 }
 
-bool MdxTree::isBefore(std::string_view key, std::uint32_t record, const MdxTarget& target) const {
-    int order = orderToTarget(key, target);
+std::optional<bool> MdxTree::keyBefore(std::string_view key, const MdxTarget& target) const {
+    const int order = orderToTarget(key, target);
     if (order != 0)
         return order < 0;
     if (target.pastEqualKeys)
         return true;
     if (!target.record)
         return false;
+    return std::nullopt;
+}
+
+bool MdxTree::isBefore(std::string_view key, std::uint32_t record, const MdxTarget& target) const {
+    if (const auto decided = keyBefore(key, target))
+        return *decided;
     return target.pastRecord ? record <= *target.record : record < *target.record;
 }
 
@@ -123,13 +129,8 @@ bool MdxTree::isBefore(std::string_view key, std::uint32_t record, const MdxTarg
 // beside the child is the highest key below it (or higher, after removals), so it decides
 // unless it equals the target's key and record numbers must be compared.
 bool MdxTree::separatorBefore(const Node& inner, int index, const MdxTarget& target) {
-    int order = orderToTarget(inner.key(index), target);
-    if (order != 0)
-        return order < 0;
-    if (target.pastEqualKeys)
-        return true;
-    if (!target.record)
-        return false;
+    if (const auto decided = keyBefore(inner.key(index), target))
+        return *decided;
     std::optional<IndexEntry> highest = subtreeMax(inner.pointer(index));
     return !highest || isBefore(highest->key, highest->record, target);
 }

@@ -74,6 +74,9 @@ private:
     Node node(std::uint32_t page);
     int keyOrder(std::string_view a, std::string_view b) const;
     int orderToTarget(std::string_view key, const MdxTarget& target) const;
+    // Whether `key` lies before the target when the key alone decides; nothing when the
+    // record numbers must.
+    std::optional<bool> keyBefore(std::string_view key, const MdxTarget& target) const;
     bool isBefore(std::string_view key, std::uint32_t record, const MdxTarget& target) const;
     bool separatorBefore(const Node& inner, int index, const MdxTarget& target);
     std::optional<IndexEntry> subtreeMax(std::uint32_t page);

@@ -139,13 +139,11 @@ void store(const FieldModel::Field& field, dbase::Cursor& cursor, int column) {
         cursor.setNumber(column, static_cast<double>(
                                      static_cast<TCalcEdit*>(field.editor)->storedValue()));
         break;
-    case FieldKind::ListText:
-        cursor.setText(column, toTable(displayText(lineText(field.editor))));
-        // Moving to another record leaves the field even when the focus never left it.
-        static_cast<TLookup*>(field.editor)->addCurrentValue();
-        break;
     default:
         cursor.setText(column, toTable(displayText(lineText(field.editor))));
+        // Moving to another record leaves a lookup field even when the focus never left it.
+        if (field.kind == FieldKind::ListText)
+            static_cast<TLookup*>(field.editor)->addCurrentValue();
         break;
     }
 }

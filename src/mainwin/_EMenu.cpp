@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QStringDecoder>
+#include <functional>
 
 namespace {
 
@@ -85,46 +86,37 @@ void TEditMenu::popUpFor(QWidget* editor, const QPoint& globalPosition) {
     popup(globalPosition);
 }
 
-void TEditMenu::undo() {
+template <typename MemoCommand, typename LineCommand>
+void TEditMenu::onEditor(MemoCommand memoCommand, LineCommand lineCommand) {
     if (auto* memo = qobject_cast<QPlainTextEdit*>(m_editor))
-        memo->undo();
+        memoCommand(memo);
     else if (QLineEdit* line = lineOf(m_editor))
-        line->undo();
+        lineCommand(line);
+}
+
+void TEditMenu::undo() {
+    onEditor(std::mem_fn(&QPlainTextEdit::undo), std::mem_fn(&QLineEdit::undo));
 }
 
 void TEditMenu::cut() {
-    if (auto* memo = qobject_cast<QPlainTextEdit*>(m_editor))
-        memo->cut();
-    else if (QLineEdit* line = lineOf(m_editor))
-        line->cut();
+    onEditor(std::mem_fn(&QPlainTextEdit::cut), std::mem_fn(&QLineEdit::cut));
 }
 
 void TEditMenu::copy() {
-    if (auto* memo = qobject_cast<QPlainTextEdit*>(m_editor))
-        memo->copy();
-    else if (QLineEdit* line = lineOf(m_editor))
-        line->copy();
+    onEditor(std::mem_fn(&QPlainTextEdit::copy), std::mem_fn(&QLineEdit::copy));
 }
 
 void TEditMenu::paste() {
-    if (auto* memo = qobject_cast<QPlainTextEdit*>(m_editor))
-        memo->paste();
-    else if (QLineEdit* line = lineOf(m_editor))
-        line->paste();
+    onEditor(std::mem_fn(&QPlainTextEdit::paste), std::mem_fn(&QLineEdit::paste));
 }
 
 void TEditMenu::remove() {
-    if (auto* memo = qobject_cast<QPlainTextEdit*>(m_editor))
-        memo->textCursor().removeSelectedText();
-    else if (QLineEdit* line = lineOf(m_editor))
-        line->del();
+    onEditor([](QPlainTextEdit* memo) { memo->textCursor().removeSelectedText(); },
+             std::mem_fn(&QLineEdit::del));
 }
 
 void TEditMenu::selectAll() {
-    if (auto* memo = qobject_cast<QPlainTextEdit*>(m_editor))
-        memo->selectAll();
-    else if (QLineEdit* line = lineOf(m_editor))
-        line->selectAll();
+    onEditor(std::mem_fn(&QPlainTextEdit::selectAll), std::mem_fn(&QLineEdit::selectAll));
 }
 
 void TEditMenu::loadText() {

@@ -18,6 +18,9 @@ signals:
 
 private:
     QAction* add(const QString& text, void (TEditMenu::*slot)());
+    // Runs the command that fits the editor the menu was opened for.
+    template <typename MemoCommand, typename LineCommand>
+    void onEditor(MemoCommand memoCommand, LineCommand lineCommand);
     void undo();
     void cut();
     void copy();

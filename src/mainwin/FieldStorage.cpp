@@ -1,5 +1,6 @@
 #include "FieldStorage.h"
 
+#include "RecordTemplates.h"
 #include "StandardEditors.h"
 #include "_Curred.h"
 #include "_DateEd.h"
@@ -9,6 +10,8 @@
 #include "_imgdb.h"
 #include "dbase/Cursor.h"
 #include "dbase/DbError.h"
+#include "imaging/StoredPicture.h"
+#include "platform/Clock.h"
 #include "platform/Cp1252.h"
 
 #include <QLineEdit>
@@ -54,13 +57,21 @@ void setLineText(QWidget* editor, const QString& text) {
         line->setText(text);
 }
 
+std::optional<QByteArray> wholePicture(const TDbMultiImgControl& editor) {
+    return imaging::toStoredBitmap(editor.picture());
+}
+
 } // namespace
 
 QString displayText(const QString& text) {
     return text.left(kMaxFieldText);
 }
 
-void load(const FieldModel::Field& field, const dbase::Cursor& cursor, int column) {
+QDate templateTodayMarker() {
+    return QDate::fromString(store::RecordTemplates::TodayMarker, "yyyyMMdd");
+}
+
+void load(const FieldModel::Field& field, const dbase::Cursor& cursor, int column, LoadMode mode) {
     try {
         switch (field.kind) {
         case FieldKind::MultiLineText:
@@ -68,15 +79,21 @@ void load(const FieldModel::Field& field, const dbase::Cursor& cursor, int colum
             break;
         case FieldKind::Picture: {
             const std::string bytes = cursor.bytes(column);
-            static_cast<TDbMultiImgControl*>(field.editor)
-                ->loadFromField(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+            const QByteArray blob(bytes.data(), static_cast<qsizetype>(bytes.size()));
+            auto* picture = static_cast<TDbMultiImgControl*>(field.editor);
+            if (mode == LoadMode::Record)
+                picture->loadFromField(blob);
+            else
+                picture->loadCopiedField(blob);
             break;
         }
         case FieldKind::Date: {
-            const auto date = cursor.date(column);
-            static_cast<TDateEdit*>(field.editor)
-                ->setDate(date ? QDate::fromString(QString::fromStdString(*date), "yyyyMMdd")
-                               : QDate());
+            const auto stored = cursor.date(column);
+            QDate date =
+                stored ? QDate::fromString(QString::fromStdString(*stored), "yyyyMMdd") : QDate();
+            if (mode == LoadMode::Template && date == templateTodayMarker())
+                date = platform::currentClock().today();
+            static_cast<TDateEdit*>(field.editor)->setDate(date);
             break;
         }
         case FieldKind::Amount:
@@ -99,7 +116,7 @@ void load(const FieldModel::Field& field, const dbase::Cursor& cursor, int colum
     }
 }
 
-void store(const FieldModel::Field& field, dbase::Cursor& cursor, int column) {
+void store(const FieldModel::Field& field, dbase::Cursor& cursor, int column, StoreMode mode) {
     switch (field.kind) {
     case FieldKind::MultiLineText:
         try {
@@ -111,7 +128,9 @@ void store(const FieldModel::Field& field, dbase::Cursor& cursor, int column) {
         }
         break;
     case FieldKind::Picture: {
-        const auto value = static_cast<TDbMultiImgControl*>(field.editor)->valueToStore();
+        const auto value = mode == StoreMode::Whole
+                               ? wholePicture(*static_cast<TDbMultiImgControl*>(field.editor))
+                               : static_cast<TDbMultiImgControl*>(field.editor)->valueToStore();
         if (!value)
             break;
         if (value->isEmpty())
@@ -136,8 +155,8 @@ void store(const FieldModel::Field& field, dbase::Cursor& cursor, int column) {
         break;
     }
     case FieldKind::CalculatedAmount:
-        cursor.setNumber(column, static_cast<double>(
-                                     static_cast<TCalcEdit*>(field.editor)->storedValue()));
+        cursor.setNumber(column,
+                         static_cast<double>(static_cast<TCalcEdit*>(field.editor)->storedValue()));
         break;
     default:
         cursor.setText(column, toTable(displayText(lineText(field.editor))));

@@ -2,6 +2,7 @@
 
 #include "FieldModel.h"
 
+#include <QDate>
 #include <stdexcept>
 
 namespace dbase {
@@ -17,8 +18,22 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-void load(const FieldModel::Field& field, const dbase::Cursor& cursor, int column);
-void store(const FieldModel::Field& field, dbase::Cursor& cursor, int column);
+// What the editors are filled from: the shown record itself, or the copy buffer or a template,
+// whose values become the shown record's (pictures are then stored with it). A template's date
+// field may hold the marker day that stands for "today".
+enum class LoadMode { Record, Buffer, Template };
+// The marker day (1899-12-31, day number 1) a template stores for "set to the system date".
+QDate templateTodayMarker();
+
+void load(const FieldModel::Field& field, const dbase::Cursor& cursor, int column,
+          LoadMode mode = LoadMode::Record);
+// Changes: an unchanged picture leaves its field as it is, so moving through records never
+// rewrites pictures. Whole: every value is written, as a copy of the card into another
+// table needs.
+enum class StoreMode { Changes, Whole };
+
+void store(const FieldModel::Field& field, dbase::Cursor& cursor, int column,
+           StoreMode mode = StoreMode::Changes);
 // After a successful post: pictures forget that they were changed.
 void markStored(const FieldModel::Field& field);
 void clear(const FieldModel::Field& field);

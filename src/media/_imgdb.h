@@ -15,6 +15,12 @@ public:
     // The picture of the shown record; an empty blob clears the editor. A damaged blob clears
     // it too and throws PictureFieldError.
     void loadFromField(const QByteArray& blob) { loadField(blob); }
+    // A picture from another record (the copy buffer, a template): it belongs to the card's
+    // record now, so it is stored with it.
+    void loadCopiedField(const QByteArray& blob) {
+        loadField(blob);
+        field().replace(QImage(field().image()));
+    }
     // Nothing when the field is to stay as it is: the picture was neither changed nor loaded
     // from a file since the record was shown. Empty bytes clear the field; otherwise the
     // picture as a bitmap.

@@ -44,6 +44,13 @@ std::string letterKey(char letter) {
     return std::string(1, letter);
 }
 
+bool activeTagDescending(const Cursor& cursor) {
+    for (const auto& tag : cursor.tags())
+        if (upper(tag.name) == upper(cursor.activeTag()))
+            return tag.descending;
+    return false;
+}
+
 } // namespace
 
 std::string freeBadName(const fs::path& directory) {
@@ -145,8 +152,8 @@ void RecordStore::replaceIndexFromTemplate(const fs::path& directory,
     std::error_code ec;
     fs::copy_file(*templateIndex, target, fs::copy_options::overwrite_existing, ec);
     if (ec)
-        throw DbError(ErrorKind::Io, "Cannot replace the index " + target.string() + ": " +
-                                         ec.message());
+        throw DbError(ErrorKind::Io,
+                      "Cannot replace the index " + target.string() + ": " + ec.message());
 }
 
 bool RecordStore::OpenTableWithRetry(std::unique_ptr<Cursor>& cursor, const std::string& fileName,
@@ -237,10 +244,7 @@ bool RecordStore::OpenCopyTable() {
         }
     }
     try {
-        if (RecordCount(*m_copy) == 0) {
-            m_copy->append();
-            m_copy->post();
-        }
+        copyRecordForWriting(0);
     } catch (const DbError&) {
         platform::error("Could not Open the Copy/Paste file!");
         return false;
@@ -251,7 +255,8 @@ bool RecordStore::OpenCopyTable() {
 bool RecordStore::OpenRecordTable() {
     m_browse->setActiveTag("");
     const auto memo = dbase::TablePaths::find(m_directory, m_tableFileName).dbt;
-    if (dbase::fileExists(memo) && OpenTableWithRetry(m_browse, m_tableFileName, OpenMode::Shared)) {
+    if (dbase::fileExists(memo) &&
+        OpenTableWithRetry(m_browse, m_tableFileName, OpenMode::Shared)) {
         rememberColumns();
         m_sortOrder.LoadSortOrder(sortOrderFile(m_directory, m_tableFileName));
         m_sortOrder.DiscardColumnsBeyond(m_browse->columnCount());
@@ -265,9 +270,9 @@ bool RecordStore::OpenRecordTable() {
     try {
         const std::string bad = freeBadName(m_directory);
         const auto paths = dbase::TablePaths::find(m_directory, m_tableFileName);
-        for (const auto& [file, extension] : {std::pair{paths.dbf, ".dbf"},
-                                              std::pair{paths.dbt, ".dbt"},
-                                              std::pair{paths.mdx, ".mdx"}}) {
+        for (const auto& [file, extension] :
+             {std::pair{paths.dbf, ".dbf"}, std::pair{paths.dbt, ".dbt"},
+              std::pair{paths.mdx, ".mdx"}}) {
             if (dbase::fileExists(file))
                 dbase::renameFile(file, m_directory / (bad + extension));
         }
@@ -415,6 +420,118 @@ char RecordStore::RecordLetter(const Cursor& cursor) const {
     return code < 'A' ? 'A' : code > 'Z' ? 'Z' : letter;
 }
 
+Cursor& RecordStore::copyRecordForWriting(int index) {
+    while (RecordCount(*m_copy) <= static_cast<std::uint64_t>(index)) {
+        m_copy->append();
+        m_copy->post();
+    }
+    GoToRecord(*m_copy, static_cast<std::uint64_t>(index));
+    return *m_copy;
+}
+
+void RecordStore::copyUserColumns(const Cursor& from, Cursor& to) {
+    // The number and the filter mark belong to the record, never to its values.
+    for (int column = kFirstUserColumn; column < to.columnCount(); ++column)
+        to.assign(column, from, column);
+}
+
+Cursor& RecordStore::GoToBuffer() {
+    return copyRecordForWriting(0);
+}
+
+bool RecordStore::GoToTemplate(int index) {
+    return index >= 0 && GoToRecord(*m_copy, static_cast<std::uint64_t>(index) + 1) &&
+           m_copy->hasRecord();
+}
+
+Cursor& RecordStore::GoToTemplateForWriting(int index) {
+    return copyRecordForWriting(index + 1);
+}
+
+bool RecordStore::CopyToBuffer(std::uint64_t position) {
+    GoToRecord(*m_browse, position);
+    if (!m_browse->hasRecord()) {
+        platform::warning("Empty Record - Not Copied!");
+        return false;
+    }
+    try {
+        Cursor& buffer = GoToBuffer();
+        buffer.edit();
+        copyUserColumns(*m_browse, buffer);
+        buffer.post();
+        buffer.flush();
+    } catch (const DbError&) {
+        if (m_copy->isEditing())
+            m_copy->cancel();
+        return false;
+    }
+    m_bufferFilled = true;
+    return true;
+}
+
+bool RecordStore::PasteFromBuffer(std::uint64_t position) {
+    if (!m_bufferFilled || !GoToRecord(*m_browse, position))
+        return false;
+    try {
+        char oldLetter = 0;
+        if (m_browse->hasRecord()) {
+            oldLetter = RecordLetter(*m_browse);
+            m_browse->edit();
+        } else {
+            m_browse->append();
+        }
+        const Cursor& buffer = GoToBuffer();
+        copyUserColumns(buffer, *m_browse);
+        const char newLetter = RecordLetter(buffer);
+        m_browse->post();
+        m_browse->flush();
+        AdjustLetterCounts(oldLetter, newLetter);
+        return true;
+    } catch (const DbError&) {
+        if (m_browse->isEditing())
+            m_browse->cancel();
+        return false;
+    }
+}
+
+bool RecordStore::DeleteRecord(Cursor& cursor) {
+    const bool wasEditing = cursor.isEditing();
+    try {
+        cursor.edit();
+        const char letter = RecordLetter(cursor);
+        cursor.remove();
+        cursor.flush();
+        AdjustLetterCounts(letter, 0);
+        return true;
+    } catch (const DbError&) {
+        if (!wasEditing && cursor.isEditing())
+            cursor.cancel();
+        platform::error("Record in use - not Deleted!");
+        return false;
+    }
+}
+
+bool RecordStore::PackTable(Cursor& table, bool regenerateIndexes) {
+    const bool wasOpen = table.isOpen();
+    table.close();
+    bool packed = true;
+    try {
+        dbase::packTable(table.directory(), table.fileName(), regenerateIndexes);
+    } catch (const DbError&) {
+        packed = false;
+    }
+    if (wasOpen) {
+        try {
+            table.open(OpenMode::Shared);
+        } catch (const DbError&) {
+            packed = false;
+        }
+    }
+    if (!packed)
+        platform::error(QString("Function Failed!\r") + kExclusiveUseText);
+    return packed;
+}
+
 bool RecordStore::LetterTabsActive() const {
     return m_letterTabsOption == 0 && isTextColumn(m_sortOrder.order.primaryColumn);
 }
@@ -516,7 +633,8 @@ bool RecordStore::ApplyLetterRange(Cursor& cursor, char letter) {
     if (!cursor.activeTag().empty() && column >= kFirstUserColumn && isTextColumn(column) &&
         m_letterTabsOption != 1) {
         const std::string low = letter == 'A' ? std::string(1, '\x01') : letterKey(letter);
-        const std::string high = letter == 'Z' ? std::string(1, '\xFF') : letterKey(letter) + '\xFF';
+        const std::string high =
+            letter == 'Z' ? std::string(1, '\xFF') : letterKey(letter) + '\xFF';
         const bool descending = m_sortOrder.order.primaryDescending != 0;
         // In a descending tag the range runs from the high key down to the low one.
         const std::string& start = descending ? high : low;
@@ -533,12 +651,20 @@ bool RecordStore::ApplyLetterRange(Cursor& cursor, char letter) {
         cursor.first();
         return true;
     }
+    // A descending tag runs from the higher mark down to the lower one.
+    const bool descending = activeTagDescending(cursor);
+    const auto markRange = [&](const char* low, const char* high) {
+        if (descending)
+            cursor.setRange({high}, {low});
+        else
+            cursor.setRange({low}, {high});
+    };
     if (m_filterState == FilterState::Off)
         cursor.cancelRange();
     else if (m_filterState == FilterState::Normal)
-        cursor.setRange({"2"}, {"3"});
+        markRange("2", "3");
     else
-        cursor.setRange({"0"}, {"1"});
+        markRange("0", "1");
     cursor.first();
     return false;
 }

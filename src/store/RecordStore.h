@@ -58,6 +58,28 @@ public:
     // The letter tab of the cursor's record: 0 unless the primary sort column is text.
     char RecordLetter(const dbase::Cursor& cursor) const;
 
+    // The copy buffer, the copy table's first record, holds a record only after a copy made
+    // in this run: the table keeps its record from earlier runs.
+    bool bufferFilled() const { return m_bufferFilled; }
+    void setBufferFilled() { m_bufferFilled = true; }
+    // Copies the user columns of browse record `position` (0-based) into the copy buffer.
+    bool CopyToBuffer(std::uint64_t position);
+    // Copies the copy buffer into browse record `position`, or into a new record past the last.
+    bool PasteFromBuffer(std::uint64_t position);
+    // The copy cursor on the copy buffer's record.
+    dbase::Cursor& GoToBuffer();
+    // Record template `index` is the copy table's record after the buffer and the templates
+    // before it. False when the copy table has no such record.
+    bool GoToTemplate(int index);
+    // The same record, made (with any missing ones before it) when it is missing, so that
+    // templates and records stay paired.
+    dbase::Cursor& GoToTemplateForWriting(int index);
+    // Deletes the cursor's record under its lock, counting its letter out. A record that another
+    // station holds stays: "Record in use - not Deleted!".
+    bool DeleteRecord(dbase::Cursor& cursor);
+    // Removes deleted records; needs the table exclusively. An open cursor is reopened shared.
+    bool PackTable(dbase::Cursor& table, bool regenerateIndexes);
+
     // Sort order and ranges.
     TIndex& sortOrder() { return m_sortOrder; }
     FilterState filterState() const { return m_filterState; }
@@ -79,9 +101,7 @@ public:
     int shownDecimals(int column) const;
     bool isTextColumn(int column) const { return column >= 0 && m_textColumns.test(column); }
     bool isMemoColumn(int column) const { return column >= 0 && m_memoColumns.test(column); }
-    bool isPictureColumn(int column) const {
-        return column >= 0 && m_pictureColumns.test(column);
-    }
+    bool isPictureColumn(int column) const { return column >= 0 && m_pictureColumns.test(column); }
 
     static std::filesystem::path sortOrderFile(const std::filesystem::path& directory,
                                                const std::string& tableFileName);
@@ -97,6 +117,9 @@ private:
                        const std::string& templateName);
     long highestRecordNumber();
     bool findMasterRow(const std::string& fileName);
+    // Moves the copy cursor to its record `index` (0-based), appending empty ones up to it.
+    dbase::Cursor& copyRecordForWriting(int index);
+    static void copyUserColumns(const dbase::Cursor& from, dbase::Cursor& to);
     std::string makeRoomForTag(dbase::Cursor& exclusive);
     static int tagOptions(const dbase::TagInfo& tag);
 
@@ -117,6 +140,7 @@ private:
     FilterState m_filterState = FilterState::Off;
     int m_letterTabsOption = 0;
     bool m_quietIndexErrors = false;
+    bool m_bufferFilled = false;
     std::array<std::uint32_t, 26> m_letterCounts{};
     std::function<void()> m_afterIndex;
 };

@@ -1,8 +1,5 @@
-#include "RecordStore.h"
-#include "ScriptedMessages.h"
-#include "TempDir.h"
+#include "StoreFixture.h"
 #include "TemplateLayout.h"
-#include "TemplateTables.h"
 #include "dbase/TableOps.h"
 
 #include <algorithm>
@@ -22,54 +19,6 @@ namespace {
 const QString kNewDatabaseWarning =
     "Could not Open the database! A new database will be created. The original file (if "
     "existed) was renamed to BAD$$$.DBF.";
-
-// A program directory with the template tables and an empty database directory.
-class StoreFixture : public ::testing::Test {
-protected:
-    StoreFixture() {
-        fs::create_directories(m_root / "program");
-        fs::create_directories(m_root / "DATA");
-        writeTemplateTables(program());
-    }
-
-    fs::path program() const { return m_root / "program"; }
-    fs::path data() const { return m_root / "DATA"; }
-
-    std::unique_ptr<RecordStore> openStore() {
-        auto store = std::make_unique<RecordStore>(program());
-        store->CreateCursors(data(), "data.dbf");
-        m_opened = store->OpenDatabase();
-        return store;
-    }
-
-    // Adds a record the way the card does: append, fill, post.
-    static void addRecord(RecordStore& store, Cursor& card, const std::string& name) {
-        card.append();
-        card.setText(kFirstUserColumn, name);
-        card.post();
-        (void)store;
-    }
-
-    std::unique_ptr<Cursor> openCard(RecordStore& store) {
-        auto card = store.createRecordCursor();
-        store.attachHooks(*card);
-        card->open(OpenMode::Shared);
-        return card;
-    }
-
-    std::set<long> numbersIn(const fs::path& directory, const std::string& table) {
-        Cursor cursor(directory, table);
-        cursor.open(OpenMode::Shared);
-        std::set<long> numbers;
-        for (cursor.first(); !cursor.atEnd(); cursor.next())
-            numbers.insert(static_cast<long>(cursor.number(0)));
-        return numbers;
-    }
-
-    TempDir m_root;
-    ScriptedMessages m_messages;
-    bool m_opened = false;
-};
 
 void damage(const fs::path& file) {
     std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);

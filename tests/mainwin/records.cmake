@@ -1,0 +1,1 @@
+larkspan_add_test(records_tests RecordOperationsTest.cpp LIBS larkspan_mainwin)

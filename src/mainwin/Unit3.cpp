@@ -9,72 +9,93 @@
 #include "_calced.h"
 #include "_imgdb.h"
 
-#include <QGridLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace {
 
-// Places caption labels and editors on a card page, one field per row (or two fields
-// sharing a row), each with the field number as its tag.
+// The pages are designed for this size; the card layout stretches the editors from it.
+constexpr QSize kDesignPageSize(340, 300);
+constexpr int kMargin = 8;
+constexpr int kLabelLeft = 4;
+constexpr int kLabelWidth = 104;
+constexpr int kEditorLeft = kLabelLeft + kLabelWidth + 4;
+constexpr int kEditorRight = kDesignPageSize.width() - kMargin;
+constexpr int kRowHeight = 24;
+constexpr int kRowPitch = kRowHeight + 6;
+
+int rowTop(int row) {
+    return kMargin + row * kRowPitch;
+}
+
+// Places caption labels and editors on a card page at their designed places, each with the
+// field number as its tag.
 class PageBuilder {
 public:
-    explicit PageBuilder(QWidget* page) : m_page(page), m_grid(new QGridLayout(page)) {
-        m_grid->setContentsMargins(10, 10, 10, 10);
-        m_grid->setHorizontalSpacing(8);
-        m_grid->setVerticalSpacing(6);
-        m_grid->setColumnStretch(1, 1);
-    }
+    explicit PageBuilder(QWidget* page) : m_page(page) { page->resize(kDesignPageSize); }
 
+    // A field on its own row, its caption at the left.
     template <typename Editor>
-    Editor* add(int field, const QString& caption, const QString& hint = {}) {
-        auto* editor = place<Editor>(field, caption, hint, m_row, 0, 2);
-        ++m_row;
-        return editor;
+    Editor* add(int field, const QString& caption, const QString& hint = {},
+                int right = kEditorRight) {
+        const int top = rowTop(m_row++);
+        return place<Editor>(field, caption, hint, QRect(kLabelLeft, top, kLabelWidth, kRowHeight),
+                             QRect(kEditorLeft, top, right - kEditorLeft, kRowHeight));
     }
 
     // Two amounts on one row: the second caption and editor to the right of the first.
     template <typename Left, typename Right>
     std::pair<Left*, Right*> addPair(int leftField, const QString& leftCaption, int rightField,
                                      const QString& rightCaption) {
-        m_grid->setColumnStretch(3, 1);
-        auto* left = place<Left>(leftField, leftCaption, {}, m_row, 0, 1);
-        auto* right = place<Right>(rightField, rightCaption, {}, m_row, 2, 1);
-        ++m_row;
+        constexpr int leftWidth = 92;
+        constexpr int rightLabelLeft = kEditorLeft + leftWidth + 4;
+        constexpr int rightLabelWidth = 72;
+        constexpr int rightEditorLeft = rightLabelLeft + rightLabelWidth + 4;
+        auto* left = add<Left>(leftField, leftCaption, {}, kEditorLeft + leftWidth);
+        const int top = rowTop(m_row - 1);
+        auto* right = place<Right>(
+            rightField, rightCaption, {}, QRect(rightLabelLeft, top, rightLabelWidth, kRowHeight),
+            QRect(rightEditorLeft, top, kEditorRight - rightEditorLeft, kRowHeight));
         return {left, right};
     }
 
-    // A field that takes the rest of the page's height.
+    // A field that takes the rest of the page's height, its caption beside its top.
     template <typename Editor>
-    Editor* addStretching(int field, const QString& caption, const QString& hint = {}) {
-        auto* editor = add<Editor>(field, caption, hint);
-        m_grid->setRowStretch(m_row - 1, 1);
-        return editor;
+    Editor* addTall(int field, const QString& caption, const QString& hint = {}) {
+        const int top = rowTop(m_row);
+        return place<Editor>(field, caption, hint, QRect(kLabelLeft, top, kLabelWidth, kRowHeight),
+                             QRect(kEditorLeft, top, kEditorRight - kEditorLeft,
+                                   kDesignPageSize.height() - kMargin - top));
     }
 
-    void finishWithSpace() { m_grid->setRowStretch(m_row, 1); }
+    // A field beside the rows from `firstRow` on, at the right of the page, its caption
+    // above it.
+    template <typename Editor>
+    Editor* addBeside(int field, const QString& caption, int left, int firstRow, int lastRow) {
+        const QRect editor(left, rowTop(firstRow), kEditorRight - left,
+                           rowTop(lastRow) + kRowHeight - rowTop(firstRow));
+        return place<Editor>(field, caption, {},
+                             QRect(left, rowTop(firstRow - 1), editor.width(), kRowHeight), editor,
+                             Qt::AlignLeft);
+    }
 
 private:
     template <typename Editor>
-    Editor* place(int field, const QString& caption, const QString& hint, int row, int column,
-                  int span) {
+    Editor* place(int field, const QString& caption, const QString& hint, const QRect& labelRect,
+                  const QRect& editorRect, Qt::Alignment alignment = Qt::AlignRight) {
         auto* label = new QLabel(caption, m_page);
         auto* editor = new Editor(m_page);
         FieldModel::setTag(label, field);
         FieldModel::setTag(editor, field);
         label->setBuddy(editor);
+        label->setAlignment(alignment | Qt::AlignVCenter);
+        label->setGeometry(labelRect);
+        editor->setGeometry(editorRect);
         if (!hint.isEmpty())
             editor->setToolTip(hint);
-        const bool tall = editor->sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag;
-        m_grid->addWidget(label, row, column,
-                          Qt::AlignRight | (tall ? Qt::AlignTop : Qt::AlignVCenter));
-        const int editorSpan = span == 2 ? 3 : 1;
-        m_grid->addWidget(editor, row, column + 1, 1, editorSpan);
         return editor;
     }
 
     QWidget* m_page;
-    QGridLayout* m_grid;
     int m_row = 0;
 };
 
@@ -97,17 +118,19 @@ void makeTotal(TCalcEdit* total, TCurrencyEdit* quantity, TCurrencyEdit* amount)
 
 TForm3::TForm3(QWidget* parent) : TForm1(parent) {
     const QString textHint = tr("Enter Text Here");
+    constexpr int besideLeft = kEditorLeft + 108;
 
     PageBuilder first(cardPage(0));
     first.add<TEdit>(1, tr("Item Name:"), textHint);
     makeLookup(first.add<TLookup>(2, tr("Producer:")), 1);
-    makeLookup(first.add<TLookup>(3, tr("Category:")), 2);
-    makeLookup(first.add<TLookup>(4, tr("Location:")), 3);
-    first.add<TEdit>(5, tr("Model Number:"), textHint);
-    first.add<TEdit>(6, tr("Serial Number:"), textHint);
-    first.add<TDateEdit>(7, tr("Purchase Date:"));
-    first.add<TEdit>(8, tr("Warranty:"), textHint);
-    first.addStretching<TDbMultiImgControl>(9, tr("Small Picture:"))->setSpeedBarVisible(false);
+    makeLookup(first.add<TLookup>(3, tr("Category:"), {}, besideLeft - 8), 2);
+    makeLookup(first.add<TLookup>(4, tr("Location:"), {}, besideLeft - 8), 3);
+    first.add<TEdit>(5, tr("Model Number:"), textHint, besideLeft - 8);
+    first.add<TEdit>(6, tr("Serial Number:"), textHint, besideLeft - 8);
+    first.add<TDateEdit>(7, tr("Purchase Date:"), {}, besideLeft - 8);
+    first.add<TEdit>(8, tr("Warranty:"), textHint, besideLeft - 8);
+    first.addBeside<TDbMultiImgControl>(9, tr("Small Picture:"), besideLeft, 3, 7)
+        ->setSpeedBarVisible(false);
 
     PageBuilder second(cardPage(1));
     auto* quantity = second.add<TCurrencyEdit>(10, tr("Quantity:"));
@@ -126,13 +149,12 @@ TForm3::TForm3(QWidget* parent) : TForm1(parent) {
     second.add<TEdit>(18, tr("Custom 2:"), textHint);
     second.add<TMultiMediaEdit>(19, tr("Attachment:"));
     second.add<TPhoneEdit>(20, tr("Phone Service:"));
-    second.finishWithSpace();
 
     PageBuilder third(cardPage(2));
-    third.addStretching<TMemo>(21, tr("Notes:"), textHint);
+    third.addTall<TMemo>(21, tr("Notes:"), textHint);
 
     PageBuilder fourth(cardPage(3));
-    fourth.addStretching<TDbMultiImgControl>(22, tr("Picture:"));
+    fourth.addTall<TDbMultiImgControl>(22, tr("Picture:"));
 
     finishCreation();
 }

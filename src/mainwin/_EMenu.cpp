@@ -29,8 +29,8 @@ QString decodeText(const QByteArray& bytes) {
     const QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
-    return platform::cp1252::toUnicode(std::string_view(bytes.constData(),
-                                                        static_cast<std::size_t>(bytes.size())));
+    return platform::cp1252::toUnicode(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 } // namespace
@@ -47,8 +47,8 @@ TEditMenu::TEditMenu(Kind kind, QWidget* parent) : QMenu(parent), m_kind(kind) {
     m_fileItems << addSeparator() << add(tr("&Load"), &TEditMenu::loadText)
                 << add(tr("&Save"), &TEditMenu::saveText);
     addSeparator();
-    add(tr("&Font..."), &TEditMenu::notAvailable);
-    add(tr("C&olor..."), &TEditMenu::notAvailable);
+    addAction(tr("&Font..."), this, [this] { emit fontRequested(m_editor); });
+    addAction(tr("C&olor..."), this, [this] { emit colorRequested(m_editor); });
     if (kind == Kind::List) {
         addAction(tr("&Edit List..."), this, [this] { emit editListRequested(m_editor); });
         m_autoFill = addAction(tr("Auto-F&ill"), this, [] { TLookup::toggleAutoFill(); });
@@ -67,10 +67,11 @@ void TEditMenu::popUpFor(QWidget* editor, const QPoint& globalPosition) {
     editor->setFocus(Qt::PopupFocusReason);
     auto* memo = qobject_cast<QPlainTextEdit*>(editor);
     QLineEdit* line = lineOf(editor);
-    const bool selection = memo ? memo->textCursor().hasSelection()
-                                : line && line->hasSelectedText();
+    const bool selection =
+        memo ? memo->textCursor().hasSelection() : line && line->hasSelectedText();
     const bool empty = memo ? memo->toPlainText().isEmpty() : !line || line->text().isEmpty();
-    const bool canUndo = memo ? memo->document()->isUndoAvailable() : line && line->isUndoAvailable();
+    const bool canUndo =
+        memo ? memo->document()->isUndoAvailable() : line && line->isUndoAvailable();
     const bool list = m_kind == Kind::List;
     m_undo->setVisible(!list);
     m_undoSeparator->setVisible(!list);
@@ -143,8 +144,4 @@ void TEditMenu::saveText() {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         file.write(memo->toPlainText().toUtf8()) < 0)
         platform::error(tr("Cannot write the file %1.").arg(path));
-}
-
-void TEditMenu::notAvailable() {
-    platform::information(tr("Not available yet."));
 }

@@ -15,6 +15,9 @@ public:
 
 signals:
     void editListRequested(QWidget* editor);
+    // The window's field font and field colour commands, for the editor's kind.
+    void fontRequested(QWidget* editor);
+    void colorRequested(QWidget* editor);
 
 private:
     QAction* add(const QString& text, void (TEditMenu::*slot)());
@@ -29,7 +32,6 @@ private:
     void selectAll();
     void loadText();
     void saveText();
-    void notAvailable();
 
     Kind m_kind;
     QWidget* m_editor = nullptr;

@@ -62,5 +62,6 @@ TEST(FieldModel, PacksFieldNumbersAndDropsEmptyPages) {
     ASSERT_EQ(fields.count(), 3);
     EXPECT_EQ(fields.layoutCaptions(), (QStringList{"One:", "Two:", "Four:"}));
     EXPECT_EQ(fields.field(2).kind, FieldKind::MultiLineText);
+    EXPECT_EQ(FieldModel::columnOf(2), 4); // table field 4: fields 0 and 1 are the system's
     EXPECT_EQ(form.notebook()->count(), 2); // pages 3 and 4 hold nothing
 }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Options.h"
+
+#include <QFont>
+
+class ColorScheme;
+class FieldModel;
+
+// The fonts and colours of the card's editors, by the kind of their field.
+namespace FieldAppearance {
+
+QFont fontOf(const FontRecord& record);
+FontRecord recordOf(const QFont& font);
+
+// Multi-line editors take `multiLine`, every other editor except pictures `singleLine`; an
+// editor that has the font already keeps it. True when a single-line editor changed.
+bool applyFonts(const FieldModel& fields, const FontRecord& singleLine,
+                const FontRecord& multiLine);
+
+// The colour roles of each editor's kind; a locked card (read-only, or its record in use
+// elsewhere) shows every editor in the desktop's colours for text that cannot be changed.
+void applyColors(const FieldModel& fields, const ColorScheme& colors, bool locked);
+
+} // namespace FieldAppearance

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The Help menu's own commands, over the desktop shell.
+namespace HelpCommands {
+
+inline constexpr int kWindowHelpTopic = 1;
+inline const QString kSupportAddress = QStringLiteral("support@larkspan.example.org");
+
+void showContents();
+// Opens "manual.rtf" beside the program with the program the desktop has for it.
+void openManual();
+// Starts a new message to the support address in the desktop's mail program.
+void emailSupport();
+
+} // namespace HelpCommands

@@ -2,14 +2,14 @@
 
 #include <QPainter>
 #include <QStyleOptionFocusRect>
-#include <qdrawutil.h>
 
 namespace {
-constexpr int kTextMargin = 4;
-}
+constexpr int kFirstColumnLeft = 6;
+constexpr int kSpareWidth = 8;
+} // namespace
 
-TFormatedButton::TFormatedButton(QWidget* parent) : QAbstractButton(parent) {
-    setCheckable(true); // a selected row stays down
+TFormatedButton::TFormatedButton(QWidget* parent) : TColorButton(parent) {
+    setStayDown(true); // a selected row stays down
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -23,37 +23,38 @@ void TFormatedButton::setTexts(const QStringList& texts) {
     update();
 }
 
-void TFormatedButton::setColors(const QColor& text, const QColor& background,
-                                const QColor& selectedText, const QColor& selectedBackground) {
-    m_text = text;
-    m_background = background;
-    m_selectedText = selectedText;
-    m_selectedBackground = selectedBackground;
-    update();
+QString TFormatedButton::fitted(const QString& text, const QFontMetrics& metrics, int width) {
+    QString shown = text;
+    while (!shown.isEmpty() && metrics.horizontalAdvance(shown) > width)
+        shown.chop(1);
+    return shown;
 }
 
 void TFormatedButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const bool down = isChecked() || isDown();
-    painter.fillRect(rect(), down ? m_selectedBackground : m_background);
-    qDrawShadePanel(&painter, rect(), palette(), down, 1);
-    painter.setPen(down ? m_selectedText : m_text);
-    const QRect inner = rect().adjusted(kTextMargin, 1, -kTextMargin, -1);
-    int left = inner.left();
+    paintFace(painter);
+    painter.setPen(textColor());
+    const QPoint shift = looksDown() ? QPoint(1, 1) : QPoint();
+    const QFontMetrics metrics = fontMetrics();
+    const int top = std::max(2, (height() - metrics.height()) / 2);
+    const int available = width() - kSpareWidth;
+    int left = kFirstColumnLeft;
     for (int i = 0; i < m_sections.size() && i < m_texts.size(); ++i) {
         const Section& section = m_sections.at(i);
-        const int width = inner.width() * section.widthPercent / 100;
-        const QRect cell(left, inner.top(), width - kTextMargin, inner.height());
-        const Qt::Alignment alignment =
-            Qt::AlignVCenter | (section.alignRight ? Qt::AlignRight : Qt::AlignLeft);
-        painter.drawText(cell, alignment,
-                         fontMetrics().elidedText(m_texts.at(i), Qt::ElideRight, cell.width()));
-        left += width;
+        const int columnWidth = available * section.widthPercent / 100;
+        const QRect cell = QRect(left, top, columnWidth, metrics.height()).translated(shift);
+        if (section.alignRight)
+            painter.drawText(cell, Qt::AlignRight | Qt::AlignVCenter,
+                             fitted(m_texts.at(i) + ' ', metrics, columnWidth));
+        else
+            painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
+                             fitted(m_texts.at(i), metrics, columnWidth));
+        left += columnWidth;
     }
     if (hasFocus()) {
         QStyleOptionFocusRect option;
         option.initFrom(this);
-        option.rect = rect().adjusted(2, 2, -2, -2);
+        option.rect = rect().adjusted(3, 3, -3, -3);
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
     }
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QAbstractButton>
-#include <QColor>
+#include "ColorButton.h"
+
 #include <QList>
 #include <QStringList>
 
 // A row of the record list: one button whose face shows a record's texts in columns.
-class TFormatedButton : public QAbstractButton {
+class TFormatedButton : public TColorButton {
     Q_OBJECT
 public:
     struct Section {
@@ -19,8 +19,8 @@ public:
     void setSections(const QList<Section>& sections);
     void setTexts(const QStringList& texts);
     const QStringList& texts() const { return m_texts; }
-    void setColors(const QColor& text, const QColor& background, const QColor& selectedText,
-                   const QColor& selectedBackground);
+    // The text cut from its end, one character at a time, until it fits `width`.
+    static QString fitted(const QString& text, const QFontMetrics& metrics, int width);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -28,8 +28,4 @@ protected:
 private:
     QList<Section> m_sections;
     QStringList m_texts;
-    QColor m_text = Qt::black;
-    QColor m_background = Qt::lightGray;
-    QColor m_selectedText = Qt::white;
-    QColor m_selectedBackground = Qt::darkBlue;
 };

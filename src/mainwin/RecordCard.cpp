@@ -3,6 +3,8 @@
 #include "FieldStorage.h"
 #include "ProductParameters.h"
 #include "RecordStore.h"
+#include "TemplateLayout.h"
+#include "WaitCursor.h"
 #include "_DateEd.h"
 #include "dbase/Cursor.h"
 #include "dbase/DbError.h"
@@ -23,21 +25,17 @@ const QString kDiscardQuestion =
     "\rDo you want to continue anyway?\r(If you answer Yes changes to the current record will "
     "be discarded.)";
 
-// Work that takes a moment shows the wait cursor for as long as it runs.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 RecordCard::RecordCard(const FieldModel& fields, store::RecordStore& store, CardView& view)
     : m_fields(fields), m_store(store), m_view(view) {}
 
-RecordCard::~RecordCard() = default;
+RecordCard::~RecordCard() {
+    closeCardCursor();
+}
 
 bool RecordCard::openCardCursor() {
+    closeCardCursor();
     m_card = m_store.createRecordCursor();
     m_store.attachHooks(*m_card);
     try {
@@ -50,6 +48,8 @@ bool RecordCard::openCardCursor() {
 }
 
 void RecordCard::closeCardCursor() {
+    if (m_letters)
+        m_letters->browsePosition().forget();
     if (m_card)
         m_card->close();
     m_card.reset();
@@ -78,13 +78,34 @@ void RecordCard::ShowRecordAt(int index) {
     if (count > countBefore)
         ++index;
     if (index < count) {
-        store::RecordStore::GoToRecord(browse, static_cast<std::uint64_t>(index));
+        moveBrowseTo(index, count);
         m_card->goToRecordOf(browse);
+        if (m_letters)
+            m_letters->browsePosition().noteCard(*m_card, index, count);
     } else {
         m_newRecord = true;
         index = count;
     }
     showCardAt(index + 1);
+}
+
+std::string RecordCard::sortText(const dbase::Cursor& cursor) const {
+    if (!cursor.hasRecord())
+        return {};
+    const store::SortColumns& order = m_store.sortOrder().order;
+    std::string text;
+    for (const int column :
+         {static_cast<int>(order.primaryColumn), static_cast<int>(order.secondaryColumn)})
+        if (column >= store::kFirstUserColumn && column < cursor.columnCount())
+            text += cursor.text(column) + '\x01';
+    return text;
+}
+
+void RecordCard::moveBrowseTo(int index, int count) {
+    if (m_letters)
+        m_letters->browsePosition().moveTo(m_store.browse(), index, count);
+    else
+        store::RecordStore::GoToRecord(m_store.browse(), static_cast<std::uint64_t>(index));
 }
 
 void RecordCard::showCardAt(int position) {
@@ -124,7 +145,7 @@ void RecordCard::reportDamagedField() {
                            platform::MessageButtons::OkHelp, 62});
 }
 
-void RecordCard::LoadEditors(dbase::Cursor& cursor) {
+void RecordCard::LoadEditors(dbase::Cursor& cursor, FieldStorage::LoadMode mode) {
     for (int i = 0; i < m_fields.count(); ++i) {
         const auto& field = m_fields.field(i);
         if (!cursor.hasRecord()) {
@@ -132,7 +153,7 @@ void RecordCard::LoadEditors(dbase::Cursor& cursor) {
             continue;
         }
         try {
-            FieldStorage::load(field, cursor, FieldModel::columnOf(i));
+            FieldStorage::load(field, cursor, FieldModel::columnOf(i), mode);
         } catch (const FieldStorage::DamagedField&) {
             reportDamagedField();
             return;
@@ -146,6 +167,7 @@ bool RecordCard::StoreEditors(dbase::Cursor& cursor) {
         return true;
     WaitCursor wait;
     const char oldLetter = m_newRecord ? 0 : m_recordLetter;
+    const std::string oldSortText = sortText(cursor);
     char newLetter = 0;
     bool stored = false;
     bool damaged = false;
@@ -180,8 +202,10 @@ bool RecordCard::StoreEditors(dbase::Cursor& cursor) {
     if (stored) {
         for (const auto& field : m_fields.fields())
             FieldStorage::markStored(field);
-        if (m_store.isTextColumn(m_store.sortOrder().order.primaryColumn) &&
-            oldLetter != newLetter)
+        // A record that moved in the sort order moves the positions around it.
+        if (m_letters && sortText(cursor) != oldSortText)
+            m_letters->browsePosition().forget();
+        if (m_store.isTextColumn(m_store.sortOrder().order.primaryColumn) && oldLetter != newLetter)
             m_store.AdjustLetterCounts(oldLetter, newLetter);
     }
     return stored;
@@ -262,22 +286,61 @@ void RecordCard::ReopenAndShowFirst() {
 
 void RecordCard::Previous() {
     const int position = m_cardPosition;
+    const char letter = cardLetter();
     if (!SaveCurrentRecord())
         return;
     m_saved = true;
-    const int target = std::max(0, position - 2);
-    m_cardPosition = 0;
-    ShowRecordAt(target);
+    showTarget(sequence().previousTarget(position, letter, letterSetCount(letter, recordCount())));
 }
 
 void RecordCard::Next() {
     const int position = m_cardPosition;
+    const char letter = cardLetter();
     if (!SaveCurrentRecord())
         return;
     m_saved = true;
-    const int target = std::min(position, std::max(0, recordCount() - 1));
+    showTarget(sequence().nextTarget(position, letter, letterSetCount(letter, recordCount())));
+}
+
+char RecordCard::cardLetter() const {
+    if (!m_letters)
+        return 0;
+    return m_newRecord || m_recordLetter == 0 ? m_letters->currentLetter() : m_recordLetter;
+}
+
+int RecordCard::letterSetCount(char letter, int browseCount) const {
+    if (!m_letters || !m_letters->inForce() || letter == m_letters->currentLetter())
+        return browseCount;
+    return static_cast<int>(m_store.letterCount(letter));
+}
+
+LetterSequence RecordCard::sequence() const {
+    return m_letters ? m_letters->sequence() : LetterSequence(false, {});
+}
+
+void RecordCard::showTarget(const std::optional<LetterSequence::Target>& target) {
     m_cardPosition = 0;
-    ShowRecordAt(target);
+    if (!target || target->letter == 0 || target->letter == m_letters->currentLetter()) {
+        // No letter holds a record: the new-record slot.
+        ShowRecordAt(target ? target->position : recordCount());
+        return;
+    }
+    // The card shows a record of another letter; the list stays on the current one.
+    m_letters->browsePosition().forget();
+    dbase::Cursor& browse = m_store.browse();
+    m_store.ApplyLetterRange(browse, target->letter);
+    store::RecordStore::GoToRecord(browse, static_cast<std::uint64_t>(target->position));
+    const bool found = browse.hasRecord();
+    if (found)
+        m_card->goToRecordOf(browse);
+    m_store.ApplyLetterRange(browse, m_letters->currentLetter());
+    if (!found) {
+        ShowRecordAt(recordCount());
+        return;
+    }
+    m_newRecord = false;
+    m_recordInUse = false;
+    showCardAt(target->position + 1);
 }
 
 void RecordCard::ShowNewRecord() {
@@ -306,13 +369,22 @@ QString RecordCard::statusText() const {
     return "Read/Write Access";
 }
 
+void RecordCard::setCardPosition(int position) {
+    m_cardPosition = position;
+    updateView();
+}
+
 void RecordCard::updateView() {
-    const int count = recordCount();
+    const char letter = cardLetter();
+    const int browseCount = recordCount();
+    const int count = letterSetCount(letter, browseCount);
     m_view.setPositionLabels(positionText(m_cardPosition, m_newRecord),
                              percentText(m_cardPosition, count));
     m_view.setStatusText(statusText());
     m_view.setEditorsEnabled(!m_readOnly && !m_recordInUse);
-    const bool emptyReadOnly = m_readOnly && count == 0;
-    m_view.setNavigationEnabled(m_cardPosition > 1 && !emptyReadOnly,
-                                m_cardPosition < count && !emptyReadOnly);
+    const bool emptyReadOnly = m_readOnly && browseCount == 0;
+    const LetterSequence letters = sequence();
+    m_view.setNavigationEnabled(letters.previousEnabled(m_cardPosition, letter) && !emptyReadOnly,
+                                letters.nextEnabled(m_cardPosition, letter, count) &&
+                                    !emptyReadOnly);
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "FieldModel.h"
+#include "FieldStorage.h"
+#include "LetterTabs.h"
 
 #include <QString>
 #include <memory>
+#include <string>
 
 namespace dbase {
 class Cursor;
@@ -40,7 +43,8 @@ public:
     bool SaveCurrentRecord();
     bool CommitBeforeCommand();
     void ReopenAndShowFirst();
-    void LoadEditors(dbase::Cursor& cursor);
+    void LoadEditors(dbase::Cursor& cursor,
+                     FieldStorage::LoadMode mode = FieldStorage::LoadMode::Record);
     bool StoreEditors(dbase::Cursor& cursor);
     bool IsRecordEmpty() const;
 
@@ -48,6 +52,15 @@ public:
     void Next();
     // The blank slot past the last record.
     void ShowNewRecord();
+    void clearEditors();
+    // Moves the card's position without reading: the list changed around the card's record.
+    void setCardPosition(int position);
+    // The card cursor, for commands that act on the card's record (null when closed).
+    dbase::Cursor* cardCursor() const { return m_card.get(); }
+
+    // With letter tabs, Previous and Next cross from letter to letter; without them the card
+    // moves within the browse set.
+    void setLetterTabs(LetterTabs* letters) { m_letters = letters; }
 
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool readOnly() const { return m_readOnly; }
@@ -64,7 +77,15 @@ public:
 
 private:
     void showCardAt(int position);
-    void clearEditors();
+    // The letter the card's record belongs to; the current letter for a new record.
+    char cardLetter() const;
+    // The record count of the letter's set, `browseCount` for the current letter.
+    int letterSetCount(char letter, int browseCount) const;
+    LetterSequence sequence() const;
+    void showTarget(const std::optional<LetterSequence::Target>& target);
+    void moveBrowseTo(int index, int count);
+    // The record's sort fields: when they change, the record moves in the list.
+    std::string sortText(const dbase::Cursor& cursor) const;
     void updateView();
     int recordCount() const;
     void reportDamagedField();
@@ -72,6 +93,7 @@ private:
     const FieldModel& m_fields;
     store::RecordStore& m_store;
     CardView& m_view;
+    LetterTabs* m_letters = nullptr;
     std::unique_ptr<dbase::Cursor> m_card;
 
     int m_cardPosition = 0;

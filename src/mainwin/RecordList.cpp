@@ -1,6 +1,7 @@
 #include "RecordList.h"
 
 #include "DisplayFormat.h"
+#include "RecordRank.h"
 #include "RecordStore.h"
 #include "dbase/Cursor.h"
 #include "platform/Cp1252.h"
@@ -40,11 +41,11 @@ bool RecordList::Last(int recordCount) {
     return changed;
 }
 
-RecordList::PageCommands RecordList::pageCommands(int recordCount) const {
+RecordList::PageCommands RecordList::pageCommands(int recordCount, LetterSpan letters) const {
     PageCommands commands;
     commands.first = m_listTop != 0;
-    commands.pageUp = m_listTop != 0;
-    commands.pageDown = recordCount >= m_listTop + m_pageSize;
+    commands.pageUp = m_listTop != 0 || letters.earlier;
+    commands.pageDown = recordCount >= m_listTop + m_pageSize || letters.later;
     commands.last = m_listTop + m_pageSize < recordCount;
     return commands;
 }
@@ -53,18 +54,22 @@ void RecordList::showPageOf(int position) {
     m_listTop = std::max(0, (position - 1) / m_pageSize * m_pageSize);
 }
 
-RecordList::Page RecordList::fill(store::RecordStore& store, const QList<ListColumn>& columns,
+RecordList::Page RecordList::fill(store::RecordStore& store, BrowsePosition& position,
+                                  int recordCount, const QList<ListColumn>& columns,
                                   long cardRecordNumber) const {
     Page page;
     page.rows.resize(m_pageSize);
     dbase::Cursor& browse = store.browse();
     if (!browse.isOpen())
         return page;
-    store::RecordStore::GoToRecord(browse, static_cast<std::uint64_t>(m_listTop));
-    for (int row = 0; row < m_pageSize && browse.hasRecord(); ++row, browse.next()) {
+    position.moveTo(browse, m_listTop, recordCount);
+    int row = 0;
+    for (; row < m_pageSize && browse.hasRecord(); ++row, browse.next()) {
         ListRow& target = page.rows[row];
         for (const ListColumn& column : columns) {
-            QString text = cellText(browse, column, store.shownDecimals(column.column));
+            QString text = column.column < 0
+                               ? QString()
+                               : cellText(browse, column, store.shownDecimals(column.column));
             if (!target.texts.isEmpty() && !text.isEmpty())
                 text.prepend(' ');
             target.texts << text;
@@ -73,6 +78,7 @@ RecordList::Page RecordList::fill(store::RecordStore& store, const QList<ListCol
         if (target.recordNumber == cardRecordNumber)
             page.selectedRow = row;
     }
+    position.note(browse, m_listTop + row, recordCount);
     return page;
 }
 
@@ -84,6 +90,12 @@ int RecordList::positionOfRecord(dbase::Cursor& browse, long recordNumber) {
             break;
     }
     return count;
+}
+
+int RecordList::positionOfCardRecord(dbase::Cursor& browse, const dbase::Cursor& card) {
+    if (const std::optional<int> rank = rankOfRecord(browse, card))
+        return *rank;
+    return positionOfRecord(browse, std::lround(card.number(0)));
 }
 
 QString RecordList::cellText(const dbase::Cursor& cursor, const ListColumn& column, int decimals) {

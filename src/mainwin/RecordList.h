@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BrowsePosition.h"
 #include "FieldModel.h"
 #include "_DateEd.h"
 
@@ -15,7 +16,7 @@ class RecordStore;
 
 // A column of the record list: a field of the record table and how its value reads in a row.
 struct ListColumn {
-    int column = 0; // record table column
+    int column = -1; // record table column; -1 for a header section that names no field
     FieldKind kind = FieldKind::Text;
     TDateEdit::Format dateFormat = TDateEdit::MonthDayYear;
     int widthPercent = 100;
@@ -31,6 +32,12 @@ struct ListRow {
     long recordNumber = -1;
 
     bool hasRecord() const { return recordNumber >= 0; }
+};
+
+// Whether paging may go on to an earlier or a later letter when the set's end is reached.
+struct LetterSpan {
+    bool earlier = false;
+    bool later = false;
 };
 
 // The pages of the record list over the browse set: which position the first row shows,
@@ -60,16 +67,19 @@ public:
     bool PgUp();
     bool PgDn(int recordCount);
     bool Last(int recordCount);
-    PageCommands pageCommands(int recordCount) const;
+    PageCommands pageCommands(int recordCount, LetterSpan letters = {}) const;
     // Makes the page that holds the 1-based `position` the shown one.
     void showPageOf(int position);
 
     // Reads the page's records through the browse cursor, which it moves.
-    Page fill(store::RecordStore& store, const QList<ListColumn>& columns,
-              long cardRecordNumber) const;
+    // `recordCount` is the browse set's; a column of no field (column -1) stays empty.
+    Page fill(store::RecordStore& store, BrowsePosition& position, int recordCount,
+              const QList<ListColumn>& columns, long cardRecordNumber) const;
     // The 1-based position of the record numbered `recordNumber` in the browse set, found by
     // walking the set from its start; the record count when no record has that number.
     static int positionOfRecord(dbase::Cursor& browse, long recordNumber);
+    // The same, counted by keys when the tag allows it; `card` stands on the record.
+    static int positionOfCardRecord(dbase::Cursor& browse, const dbase::Cursor& card);
     static QString cellText(const dbase::Cursor& cursor, const ListColumn& column, int decimals);
 
 private:

@@ -4,18 +4,23 @@
 #include "FieldLists.h"
 #include "FieldSettingsFiles.h"
 #include "FormatedButton.h"
+#include "HeaderBar.h"
+#include "LetterBar.h"
 #include "Options.h"
 #include "OptionsFiles.h"
 #include "ProductParameters.h"
 #include "RecordStore.h"
 #include "SettingsFile.h"
+#include "SortBar.h"
+#include "WaitCursor.h"
 #include "WindowSettings.h"
 #include "_BtnEd.h"
 #include "_DateEd.h"
 #include "_EMenu.h"
 #include "_Lookup.h"
-#include "_listdlg.h"
+#include "_SortDlg.h"
 #include "_imgdb.h"
+#include "_listdlg.h"
 #include "platform/Cp1252.h"
 #include "platform/FileLookup.h"
 #include "platform/Shell.h"
@@ -23,10 +28,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -44,12 +49,9 @@ namespace {
 constexpr int kMinimumLeftPage = 180;
 constexpr int kMinimumRightPage = 280;
 constexpr int kMinimumRightPageWithoutWeb = 230;
-constexpr int kRowLeft = 4;
 constexpr int kFirstRowTop = 8;
 constexpr int kRowGap = 2;
 constexpr int kSystemBorder = 1;
-// Until the header chooses them, the list shows these fields (1-based) in these shares.
-constexpr std::array<std::pair<int, int>, 2> kListFields{{{1, 60}, {3, 40}}};
 
 QString colorRule(const char* selector, const QColor& background, const QColor& text = {}) {
     QString rule = QString("%1 { background-color: %2;").arg(selector, background.name());
@@ -85,22 +87,52 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     resize(980, 660);
 }
 
+void TForm1::placeLetterBar(int location) {
+    auto* centre = static_cast<QBoxLayout*>(m_leftSide->layout());
+    auto* right = static_cast<QBoxLayout*>(centralWidget()->layout());
+    centre->removeWidget(m_letterBar);
+    right->removeWidget(m_letterBar);
+    (location == 1 ? right : centre)->addWidget(m_letterBar);
+}
+
 QWidget* TForm1::createLeftPage() {
+    // The left page and, between it and the right page, the letter bar.
+    m_leftSide = new QWidget;
+    auto* side = new QHBoxLayout(m_leftSide);
+    side->setContentsMargins(0, 0, 0, 0);
+    side->setSpacing(3);
     m_leftPage = new QFrame;
     m_leftPage->setObjectName("LeftPage");
     m_leftPage->setFrameShape(QFrame::Panel);
     m_leftPage->setFrameShadow(QFrame::Raised);
     m_leftPage->setMinimumWidth(kMinimumLeftPage);
     auto* layout = new QVBoxLayout(m_leftPage);
-    layout->setContentsMargins(1, 1, 1, 1);
-    layout->setSpacing(0);
+    // The bars and the rows are as wide as the page less 10 pixels.
+    layout->setContentsMargins(4, 4, 6, 0);
+    layout->setSpacing(2);
+    m_sortBar = new TSortButton(m_leftPage);
+    connect(m_sortBar, &TSortButton::sortOrderChosen, this, &TForm1::ChooseSortOrder);
+    connect(m_sortBar, &TSortButton::sortDialogRequested, this, &TForm1::SortButton1Click);
+    connect(m_sortBar, &TSortButton::filterStateChosen, this, &TForm1::ChooseFilterState);
+    layout->addWidget(m_sortBar);
+    m_header = new TVelkaHeader(fieldCaptions(), m_leftPage);
+    connect(m_header, &TVelkaHeader::columnsChanged, this, &TForm1::VelkaHeader1HChange);
+    layout->addWidget(m_header);
     m_rowArea = new QWidget(m_leftPage);
     m_rowArea->setObjectName("RecordRows");
     m_rowArea->installEventFilter(this);
     layout->addWidget(m_rowArea, 1);
     layout->addWidget(createPageBar());
     addRow();
-    return m_leftPage;
+    side->addWidget(m_leftPage, 1);
+    createLetterBar();
+    side->addWidget(m_letterBar);
+    return m_leftSide;
+}
+
+void TForm1::createLetterBar() {
+    m_letterBar = new LetterBar;
+    connect(m_letterBar, &LetterBar::letterClicked, this, &TForm1::A_BtnClick);
 }
 
 QWidget* TForm1::createPageBar() {
@@ -161,8 +193,8 @@ void TForm1::layoutRows() {
     while (m_rows.size() > count)
         delete m_rows.takeLast();
     for (int i = 0; i < count; ++i)
-        m_rows[i]->setGeometry(kRowLeft, kFirstRowTop + i * (height + kRowGap),
-                               m_rowArea->width() - 2 * kRowLeft, height);
+        m_rows[i]->setGeometry(0, kFirstRowTop + i * (height + kRowGap), m_rowArea->width(),
+                               height);
     if (count != m_list.pageSize()) {
         m_list.setPageSize(count);
         refreshRecordList();
@@ -177,16 +209,16 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 QList<ListColumn> TForm1::listColumns() const {
     QList<ListColumn> columns;
-    for (const auto& [number, share] : kListFields) {
-        if (number > m_fields.count())
-            continue;
-        const FieldModel::Field& field = m_fields.field(number - 1);
+    for (const HeaderSections::Section& section : m_header->sections().sections()) {
         ListColumn column;
-        column.column = FieldModel::columnOf(number - 1);
-        column.kind = field.kind;
-        column.widthPercent = share;
-        if (field.kind == FieldKind::Date)
-            column.dateFormat = static_cast<const TDateEdit*>(field.editor)->dateFormat();
+        column.widthPercent = section.share;
+        if (section.fieldIndex >= 0 && section.fieldIndex < m_fields.count()) {
+            const FieldModel::Field& field = m_fields.field(section.fieldIndex);
+            column.column = FieldModel::columnOf(section.fieldIndex);
+            column.kind = field.kind;
+            if (field.kind == FieldKind::Date)
+                column.dateFormat = static_cast<const TDateEdit*>(field.editor)->dateFormat();
+        }
         columns << column;
     }
     return columns;
@@ -197,13 +229,15 @@ int TForm1::recordCount() const {
 }
 
 void TForm1::refreshRecordList() {
-    if (!isVisible() || !m_shownOnce || !m_card)
+    if (!isVisible() || !m_shownOnce || !m_listShown || !m_card || !m_letters)
         return;
     const QList<ListColumn> columns = listColumns();
     QList<TFormatedButton::Section> sections;
     for (const ListColumn& column : columns)
         sections << TFormatedButton::Section{column.widthPercent, column.isNumber()};
-    const RecordList::Page page = m_list.fill(*m_store, columns, m_card->cardRecordNumber());
+    const int count = recordCount();
+    const RecordList::Page page = m_list.fill(*m_store, m_letters->browsePosition(), count, columns,
+                                              m_card->cardRecordNumber());
     m_selectedRow = page.selectedRow;
     for (int i = 0; i < m_rows.size(); ++i) {
         m_rows[i]->setSections(sections);
@@ -212,12 +246,29 @@ void TForm1::refreshRecordList() {
     }
     if (m_selectedRow >= 0)
         m_clickedRow = m_selectedRow;
-    updatePageCommands();
+    updatePageCommands(count);
+    m_letters->RecountLetter(static_cast<std::uint32_t>(count));
+    showLetterTabs();
     m_rows.value(std::max(0, m_selectedRow))->setFocus();
 }
 
-void TForm1::updatePageCommands() {
-    const RecordList::PageCommands commands = m_list.pageCommands(recordCount());
+void TForm1::recordsChanged() {
+    if (m_letters)
+        m_letters->browsePosition().forget();
+    refreshRecordList();
+}
+
+void TForm1::VelkaHeader1HChange() {
+    refreshRecordList();
+}
+
+void TForm1::updatePageCommands(int count) {
+    LetterSpan letters;
+    if (m_letters && m_letters->inForce()) {
+        letters.earlier = m_letters->currentLetter() != 'A';
+        letters.later = m_letters->currentLetter() != 'Z';
+    }
+    const RecordList::PageCommands commands = m_list.pageCommands(count, letters);
     const std::array<bool, PageCommandCount> enabled{commands.first, commands.pageUp,
                                                      commands.pageDown, commands.last};
     for (int i = 0; i < PageCommandCount; ++i) {
@@ -232,13 +283,25 @@ void TForm1::B_FirstClick() {
 }
 
 void TForm1::B_PgUpClick() {
-    if (m_list.PgUp())
+    if (m_list.PgUp()) {
         refreshRecordList();
+        return;
+    }
+    // At the top of a letter: the last page of the letter before it.
+    if (!m_letters || !m_letters->inForce() || m_letters->currentLetter() <= 'A')
+        return;
+    m_letters->GoToLetter(static_cast<char>(m_letters->currentLetter() - 1));
+    m_list.setListTop(1); // so that Last refills the list even when it lands on the top
+    B_LastClick();
 }
 
 void TForm1::B_PgDnClick() {
-    if (m_list.PgDn(recordCount()))
+    if (m_list.PgDn(recordCount())) {
         refreshRecordList();
+        return;
+    }
+    if (m_letters && m_letters->inForce() && m_letters->currentLetter() < 'Z')
+        GoToLetter(static_cast<char>(m_letters->currentLetter() + 1));
 }
 
 void TForm1::B_LastClick() {
@@ -253,13 +316,157 @@ void TForm1::clickRow(int row) {
     m_card->ShowRecordAt(m_list.positionOfRow(row));
 }
 
+void TForm1::Previous1Click() {
+    if (m_card)
+        m_card->Previous();
+}
+
+void TForm1::Next1Click() {
+    if (m_card)
+        m_card->Next();
+}
+
 void TForm1::B_RSynchroClick() {
     if (!m_card || m_card->isNewRecord() || !m_card->SaveCurrentRecord())
         return;
+    const char letter = m_card->recordLetter();
+    if (m_letters && m_letters->inForce() && letter != 0 && letter != m_letters->currentLetter())
+        m_letters->GoToLetter(letter);
     const int position =
-        std::max(1, RecordList::positionOfRecord(m_store->browse(), m_card->cardRecordNumber()));
+        std::max(1, RecordList::positionOfCardRecord(m_store->browse(), *m_card->cardCursor()));
     m_list.showPageOf(position);
     m_card->ShowRecordAt(position - 1);
+}
+
+void TForm1::A_BtnClick(char letter) {
+    if (m_letters && m_letters->inForce())
+        GoToLetter(letter);
+}
+
+void TForm1::GoToLetter(char letter) {
+    if (!m_letters)
+        return;
+    m_list.setListTop(0);
+    m_letters->GoToLetter(letter);
+    showLetterTabs();
+    refreshRecordList();
+}
+
+void TForm1::showLetterTabs() {
+    if (m_letters)
+        m_letterBar->showState(*m_letters, m_colors);
+}
+
+void TForm1::resetLetterTabs() {
+    m_letters->ResetLetterTabs();
+    m_list.setListTop(0);
+    showLetterTabs();
+}
+
+void TForm1::indexChanged() {
+    m_store->CountLetters();
+    resetLetterTabs();
+    GoToLetter('A');
+    m_sortBar->setSortOrder(m_store->sortOrder().order);
+}
+
+void TForm1::ApplySortChange() {
+    store::TIndex& sortOrder = m_store->sortOrder();
+    const bool changed = sortOrder.SortOrderChanged();
+    if (changed) {
+        const WaitCursor wait;
+        m_card->closeCardCursor();
+        m_listShown = false;
+        // A new order starts without a filter; a failed switch keeps the old one.
+        const store::FilterState filter = m_store->filterState();
+        m_store->setFilterState(store::FilterState::Off);
+        sortOrder.filteredMode = false;
+        if (!m_store->ApplySortOrder()) {
+            m_store->setFilterState(filter);
+            sortOrder.filteredMode = filter != store::FilterState::Off;
+        }
+        m_sortBar->setFilterState(static_cast<int>(m_store->filterState()));
+        m_sortBar->setSortOrder(sortOrder.order);
+        resetLetterTabs();
+    }
+    GoToLetter('A');
+    if (changed) {
+        m_listShown = true;
+        m_card->ReopenAndShowFirst();
+    }
+}
+
+void TForm1::ChooseSortOrder(const store::SortColumns& order) {
+    if (!m_card || !m_card->CommitBeforeCommand())
+        return;
+    store::TIndex& sortOrder = m_store->sortOrder();
+    sortOrder.SaveSortOrder();
+    sortOrder.order = order;
+    ApplySortChange();
+}
+
+void TForm1::SortButton1Click() {
+    if (!m_card || !m_card->CommitBeforeCommand())
+        return;
+    store::TIndex& sortOrder = m_store->sortOrder();
+    sortOrder.SaveSortOrder();
+    if (runSortDialog(sortOrder, m_sortBar->choices().fields(), this))
+        ApplySortChange();
+}
+
+void TForm1::ChooseFilterState(int state) {
+    const auto previous = m_store ? m_store->filterState() : store::FilterState::Off;
+    if (!m_card || !m_card->CommitBeforeCommand()) {
+        m_sortBar->setFilterState(static_cast<int>(previous));
+        return;
+    }
+    const auto chosen = static_cast<store::FilterState>(std::clamp(state, 0, 2));
+    store::TIndex& sortOrder = m_store->sortOrder();
+    {
+        const WaitCursor wait;
+        m_card->closeCardCursor();
+        m_listShown = false;
+        m_store->setFilterState(chosen);
+        sortOrder.filteredMode = chosen != store::FilterState::Off;
+        sortOrder.SaveSortOrder();
+        if (!m_store->ApplySortOrder()) {
+            m_store->setFilterState(previous);
+            sortOrder.filteredMode = previous != store::FilterState::Off;
+        }
+        m_sortBar->setFilterState(static_cast<int>(m_store->filterState()));
+        GoToLetter('A');
+    }
+    m_listShown = true;
+    m_card->ReopenAndShowFirst();
+}
+
+void TForm1::SetLetterTabsEnabled(bool enabled) {
+    const std::int16_t option = enabled ? 0 : 1;
+    if (!m_store || generalOptions().letterTabs == option || !m_card->CommitBeforeCommand())
+        return;
+    generalOptions().letterTabs = option;
+    m_store->setLetterTabsOption(option);
+    m_store->sortOrder().SaveSortOrder();
+    if (m_store->LetterTabsActive())
+        m_store->CountLetters();
+    resetLetterTabs();
+    ApplySortChange();
+}
+
+void TForm1::PopupHeaderMenu() {
+    m_header->PopupHeaderMenu(m_header->mapToGlobal(QPoint(0, m_header->height())));
+}
+
+void TForm1::PopupPrimarySortMenu() {
+    m_sortBar->PopupPrimaryMenu();
+}
+
+void TForm1::PopupSecondarySortMenu() {
+    m_sortBar->PopupSecondaryMenu();
+}
+
+void TForm1::PopupFilterMenu() {
+    m_sortBar->PopupFilterMenu();
 }
 
 QWidget* TForm1::createRightPage() {
@@ -323,14 +530,8 @@ QWidget* TForm1::createRecordSpeedBar() {
     layout->addWidget(synchronize);
     m_previousButton = speedBarButton(QStyle::SP_ArrowLeft, tr("GoTo Previous Page [Alt+PgUp]"));
     m_nextButton = speedBarButton(QStyle::SP_ArrowRight, tr("GoTo Next Page [Alt+PgDn]"));
-    connect(m_previousButton, &QToolButton::clicked, this, [this] {
-        if (m_card)
-            m_card->Previous();
-    });
-    connect(m_nextButton, &QToolButton::clicked, this, [this] {
-        if (m_card)
-            m_card->Next();
-    });
+    connect(m_previousButton, &QToolButton::clicked, this, &TForm1::Previous1Click);
+    connect(m_nextButton, &QToolButton::clicked, this, &TForm1::Next1Click);
     layout->addWidget(m_previousButton);
     layout->addWidget(m_nextButton);
 
@@ -366,14 +567,10 @@ void TForm1::createMenus() {
     m_pageActions[Last] = move->addAction(tr("&Last"), QKeySequence(Qt::CTRL | Qt::Key_End), this,
                                           &TForm1::B_LastClick);
     move->addSeparator();
-    move->addAction(tr("&Previous"), QKeySequence(Qt::ALT | Qt::Key_PageUp), this, [this] {
-        if (m_card)
-            m_card->Previous();
-    });
-    move->addAction(tr("&Next"), QKeySequence(Qt::ALT | Qt::Key_PageDown), this, [this] {
-        if (m_card)
-            m_card->Next();
-    });
+    move->addAction(tr("&Previous"), QKeySequence(Qt::ALT | Qt::Key_PageUp), this,
+                    &TForm1::Previous1Click);
+    move->addAction(tr("&Next"), QKeySequence(Qt::ALT | Qt::Key_PageDown), this,
+                    &TForm1::Next1Click);
 
     auto* synchronize = new QAction(this);
     synchronize->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Y));
@@ -417,6 +614,25 @@ void TForm1::finishCreation() {
     updateCaption();
     restorePlacement();
     PageOrder::load(*m_notebook, pageOrderPath());
+    placeLetterBar(generalOptions().letterTabsLocation);
+    m_header->setListableFields([this] {
+        QList<bool> listable;
+        for (const auto& field : m_fields.fields())
+            listable << (field.kind != FieldKind::MultiLineText &&
+                         field.kind != FieldKind::Picture);
+        return listable;
+    }());
+    m_header->setSettingsDirectory(directories().settingsDirectory);
+    m_header->LoadHeader();
+    openBrowseSet();
+}
+
+void TForm1::openBrowseSet() {
+    m_letters = std::make_unique<LetterTabs>(*m_store);
+    m_card->setLetterTabs(m_letters.get());
+    m_sortBar->setChoices(SortChoices(sortFields(fieldCaptions(), *m_store)));
+    m_store->setAfterIndexHook([this] { indexChanged(); });
+    indexChanged();
 }
 
 bool TForm1::openDatabase() {
@@ -492,8 +708,8 @@ void TForm1::editLookupList(QWidget* editor) {
         if (lookup == editor)
             selected = static_cast<int>(lookups.size());
         lookups << lookup;
-        setup.fields.push_back({fieldCaptions().value(i), lookup->source().toStdString(),
-                                FieldModel::columnOf(i)});
+        setup.fields.push_back(
+            {fieldCaptions().value(i), lookup->source().toStdString(), FieldModel::columnOf(i)});
     }
     editLookupLists(setup, selected, lookups, this);
 }
@@ -547,7 +763,8 @@ void TForm1::restorePlacement() {
     const int rightPage = std::max(placement->rightPageWidth, m_rightPage->minimumWidth());
     // The splitter shares the window's width less the book's margins and its own handle.
     const QMargins margins = centralWidget()->layout()->contentsMargins();
-    const int shared = placement->width - margins.left() - margins.right() - m_splitter->handleWidth();
+    const int shared =
+        placement->width - margins.left() - margins.right() - m_splitter->handleWidth();
     m_splitter->setSizes({std::max(1, shared - rightPage), rightPage});
 }
 
@@ -566,6 +783,7 @@ void TForm1::saveSettings() {
                       : WindowPlacement{frame.top(), frame.left(), frame.width(), frame.height(),
                                         m_rightPage->width()};
     placement.write(joinPath(settings, "wnd.dat"));
+    m_header->SaveHeader();
     m_store->sortOrder().StoreSortOrder(
         store::RecordStore::sortOrderFile(m_store->databaseDirectory(), m_store->tableFileName()));
     SaveSecurityOptions(directories().programDirectory, securityOptions());
@@ -624,6 +842,7 @@ void TForm1::applyColors(const ColorScheme& colors) {
     sheet += colorRule("#LeftPage", colors.color(R::ListPages));
     for (TFormatedButton* row : m_rows)
         applyRowColors(row);
+    showLetterTabs();
     sheet += colorRule("#RightPage", colors.color(R::CardWindowBackground));
     sheet += colorRule("#Panel2, #Panel2 QLabel", colors.color(R::CardSpeedBar));
     sheet += colorRule("#Notebook1 > QWidget > QWidget", colors.color(R::CardPages));

@@ -2,8 +2,10 @@
 
 #include "ColorScheme.h"
 #include "FieldModel.h"
+#include "LetterTabs.h"
 #include "RecordCard.h"
 #include "RecordList.h"
+#include "_Index.h"
 
 #include <QMainWindow>
 #include <QStyle>
@@ -18,6 +20,9 @@ class QLabel;
 class QTabWidget;
 class QToolButton;
 class QSplitter;
+class LetterBar;
+class TSortButton;
+class TVelkaHeader;
 
 namespace store {
 class RecordStore;
@@ -51,12 +56,47 @@ public:
     // Brings the record list to the card's record.
     void B_RSynchroClick();
     void clickRow(int row);
+    // Moves the card to the previous (next) record, across letters with letter tabs.
+    void Previous1Click();
+    void Next1Click();
+
+    // Letter tabs. A letter tab's click, and Ctrl+Alt+letter: only while letter tabs are in force.
+    void A_BtnClick(char letter);
+    // Shows the letter's records on the list from its first page.
+    void GoToLetter(char letter);
+    // The display setting: letter tabs enabled or disabled.
+    void SetLetterTabsEnabled(bool enabled);
+    // Where the letter bar stands: 0 between the pages, 1 right of the right page.
+    void placeLetterBar(int location);
+    const LetterTabs* letterTabs() const { return m_letters.get(); }
+    LetterBar* letterBar() const { return m_letterBar; }
+
+    // The header (F5) and sort bar (F6, F7, F8) menus.
+    void PopupHeaderMenu();
+    void PopupPrimarySortMenu();
+    void PopupSecondarySortMenu();
+    void PopupFilterMenu();
+    TVelkaHeader* header() const { return m_header; }
+    TSortButton* sortBar() const { return m_sortBar; }
+    // Takes a sort order chosen on the sort bar (or in the sort dialog) after the card's
+    // record is stored, and shows the first record of letter 'A' in it.
+    void ChooseSortOrder(const store::SortColumns& order);
+    // The sort dialog, from a left click on the sort bar.
+    void SortButton1Click();
+    // Runs after the sort order changed (or may have): switches the browse cursor to its index.
+    void ApplySortChange();
+    void ChooseFilterState(int state);
 
     void setPositionLabels(const QString& position, const QString& percentage) override;
     void setStatusText(const QString& text) override;
     void setNavigationEnabled(bool previous, bool next) override;
     void setEditorsEnabled(bool enabled) override;
     void refreshRecordList() override;
+    // Records were added, deleted or rewritten outside the card (paste, delete): positions in
+    // the browse set may have moved, so the list forgets where it stood and refills.
+    void recordsChanged();
+    // The row columns follow the header's sections.
+    void VelkaHeader1HChange();
     void applyColors(const ColorScheme& colors);
 
 protected:
@@ -76,7 +116,14 @@ private:
     int rowHeight() const;
     QList<ListColumn> listColumns() const;
     int recordCount() const;
-    void updatePageCommands();
+    void updatePageCommands(int count);
+    void createLetterBar();
+    void openBrowseSet();
+    // After the record store switched the browse cursor to another index.
+    void indexChanged();
+    void resetLetterTabs();
+    void showLetterTabs();
+    void layoutLeftPage();
     QWidget* createRecordSpeedBar();
     void createMenus();
     QToolButton* speedBarButton(QStyle::StandardPixmap icon, const QString& hint);
@@ -96,10 +143,17 @@ private:
     std::unique_ptr<RecordCard> m_card;
     bool m_databaseOpen = false;
     bool m_shownOnce = false;
+    // The list is filled only while this is set; a change of index clears it for its duration.
+    bool m_listShown = true;
 
     QSplitter* m_splitter = nullptr;
     QFrame* m_leftPage = nullptr;
     QWidget* m_rowArea = nullptr;
+    TSortButton* m_sortBar = nullptr;
+    TVelkaHeader* m_header = nullptr;
+    LetterBar* m_letterBar = nullptr;
+    QWidget* m_leftSide = nullptr;
+    std::unique_ptr<LetterTabs> m_letters;
     QList<TFormatedButton*> m_rows;
     RecordList m_list;
     int m_selectedRow = -1;

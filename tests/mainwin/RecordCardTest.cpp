@@ -1,10 +1,11 @@
 #include "RecordCard.h"
+
 #include "ScriptedMessages.h"
 #include "StandardEditors.h"
 #include "Unit3.h"
 #include "WindowFixture.h"
-#include "_EMenu.h"
 #include "_Curred.h"
+#include "_EMenu.h"
 #include "_calced.h"
 #include "dbase/Cursor.h"
 
@@ -128,7 +129,7 @@ TEST(RecordCard, PositionAndPercentageLabels) {
         int count;
         const char* percent;
     };
-    const Case cases[] = {{1, 3, "33%"}, {2, 3, "67%"}, {1, 8, "12%"}, {3, 8, "38%"},
+    const Case cases[] = {{1, 3, "33%"},  {2, 3, "67%"},  {1, 8, "12%"}, {3, 8, "38%"},
                           {5, 4, "100%"}, {1, 0, "100%"}, {4, 4, "100%"}};
     for (const Case& c : cases)
         EXPECT_EQ(RecordCard::percentText(c.position, c.count), c.percent)
@@ -168,10 +169,8 @@ TEST_F(CardFixture, EditorsShareTheEditMenuAndLookupsAddTheirListCommands) {
     ASSERT_NE(memoMenu, nullptr);
     EXPECT_TRUE(visibleTexts(memoMenu).contains("&Load"));
     EXPECT_TRUE(visibleTexts(memoMenu).contains("&Undo"));
-    for (QAction* action : memoMenu->actions())
-        if (action->text() == "&Font...")
-            action->trigger();
-    EXPECT_EQ(m_messages.texts().last(), "Not available yet.");
+    // What the font command does is the card decorations' own business.
+    EXPECT_TRUE(visibleTexts(memoMenu).contains("&Font..."));
     memoMenu->close();
 
     QMenu* textMenu = openMenuOf(1); // "Item Name:"

@@ -1,14 +1,20 @@
 #include "RecordList.h"
 
+#include "ColorButton.h"
 #include "Directories.h"
 #include "FieldLists.h"
 #include "FormatedButton.h"
+#include "HeaderBar.h"
+#include "LetterBar.h"
 #include "Options.h"
 #include "ProductParameters.h"
+#include "RecordRank.h"
 #include "ScriptedMessages.h"
+#include "SortBar.h"
 #include "Unit3.h"
 #include "WindowFixture.h"
 #include "dbase/Cursor.h"
+#include "platform/Cp1252.h"
 #include "platform/Locale.h"
 
 #include <QAction>
@@ -119,6 +125,44 @@ protected:
         cursor.flush();
     }
 
+    // Records with these item names, stored in the order given.
+    void addNamed(const QStringList& names) {
+        dbase::Cursor cursor(m_root / "DATA", "data.dbf");
+        cursor.open();
+        int number = 1;
+        for (const QString& name : names) {
+            cursor.append();
+            cursor.setNumber(0, number++);
+            cursor.setText(2, platform::cp1252::fromUnicode(name));
+            cursor.post();
+        }
+        cursor.flush();
+    }
+
+    // The window sorted by item name, as the sort bar's menu does it.
+    void sortByItemName() { m_window->ChooseSortOrder({2, 0, 0, 0}); }
+
+    QStringList shownNames() const {
+        QStringList names;
+        for (const TFormatedButton* row : m_window->recordRows())
+            if (!row->texts().isEmpty())
+                names << row->texts().at(0);
+        return names;
+    }
+    char currentLetter() const { return m_window->letterTabs()->currentLetter(); }
+    static int fieldIndexOf(const QString& caption) {
+        for (int i = 0; i < fieldCaptions().size(); ++i)
+            if (fieldCaptions().at(i).startsWith(caption))
+                return i;
+        return -1;
+    }
+    // The list's columns: the item name and the category.
+    void showCategoryColumn() {
+        TVelkaHeader* header = m_window->header();
+        header->RemoveField(header->sections().sections().at(1).caption);
+        header->InsertField(fieldIndexOf("Category"));
+    }
+
     QString rowText(int row, int column = 0) const {
         return m_window->recordRows().at(row)->texts().value(column);
     }
@@ -138,6 +182,7 @@ protected:
 TEST_F(RecordListWindow, RowsShowThePageOfRecordsAndSelectTheCardsRecord) {
     addRecords(3);
     openWindow();
+    showCategoryColumn();
     const auto& rows = m_window->recordRows();
     ASSERT_GE(rows.size(), 4);
     EXPECT_EQ(m_window->recordList().pageSize(), rows.size());
@@ -264,4 +309,237 @@ TEST_F(RecordListWindow, PageCommandsAreInTheMoveMenuWithTheirKeys) {
     EXPECT_TRUE(found.contains("Page&Up=Ctrl+PgUp"));
     EXPECT_TRUE(found.contains("Page&Down=Ctrl+PgDown"));
     EXPECT_TRUE(found.contains("&Last=Ctrl+End"));
+}
+
+TEST_F(RecordListWindow, RecordsFallUnderTheLetterOfTheirFirstCharacter) {
+    addNamed({"3 way valve", "bolt", "\u00e9tagere", "Zinc", "Anchor", ""});
+    openWindow();
+    sortByItemName();
+    EXPECT_EQ(m_window->sortBar()->primaryText(), fieldCaptions().at(0));
+    EXPECT_EQ(currentLetter(), 'A');
+    EXPECT_EQ(shownNames(), (QStringList{"", "3 way valve", "Anchor"}));
+    m_window->GoToLetter('B');
+    EXPECT_EQ(shownNames(), QStringList{"bolt"});
+    m_window->GoToLetter('Z');
+    EXPECT_EQ(shownNames(), (QStringList{"Zinc", QString::fromUtf8("\u00e9tagere")}));
+
+    // Tabs of letters with records and the selected tab in their colours, empty ones greyed
+    // by theirs; one tab selected at a time.
+    LetterBar* bar = m_window->letterBar();
+    EXPECT_TRUE(bar->tab('Z')->isChecked());
+    EXPECT_FALSE(bar->tab('A')->isChecked());
+    ColorScheme colors;
+    EXPECT_EQ(bar->tab('B')->backgroundColor(), colors.color(ColorScheme::LetterTabBackground));
+    EXPECT_EQ(bar->tab('C')->backgroundColor(),
+              colors.color(ColorScheme::EmptyLetterTabBackground));
+    EXPECT_EQ(bar->tab('Z')->backgroundColor(),
+              colors.color(ColorScheme::SelectedLetterTabBackground));
+    bar->tab('B')->click();
+    EXPECT_EQ(currentLetter(), 'B');
+    EXPECT_FALSE(bar->tab('Z')->isChecked());
+}
+
+TEST_F(RecordListWindow, PagingAndRecordNavigationCrossLetters) {
+    openWindow();
+    const int pageSize = m_window->recordList().pageSize();
+    m_window.reset();
+    QStringList names;
+    for (int i = 0; i < pageSize + 1; ++i)
+        names << QString("Bolt %1").arg(i, 2, 10, QChar('0'));
+    names << "Drill"
+          << "Dowel"
+          << "Fan";
+    addNamed(names);
+    openWindow();
+    sortByItemName();
+
+    // PgDn past the end of a letter goes on to the next letter, empty or not.
+    EXPECT_EQ(currentLetter(), 'A');
+    EXPECT_TRUE(buttonEnabled("B_PgDn"));
+    EXPECT_FALSE(buttonEnabled("B_PgUp"));
+    m_window->B_PgDnClick();
+    EXPECT_EQ(currentLetter(), 'B');
+    m_window->B_PgDnClick();
+    EXPECT_EQ(m_window->recordList().listTop(), pageSize);
+    EXPECT_EQ(shownNames(), QStringList{QString("Bolt %1").arg(pageSize, 2, 10, QChar('0'))});
+    m_window->B_PgDnClick();
+    EXPECT_EQ(currentLetter(), 'C');
+    EXPECT_TRUE(shownNames().isEmpty());
+    // PgUp at the top of a letter shows the last page of the letter before it.
+    m_window->B_PgUpClick();
+    EXPECT_EQ(currentLetter(), 'B');
+    EXPECT_EQ(m_window->recordList().listTop(), pageSize);
+    m_window->B_LastClick();
+    EXPECT_EQ(m_window->recordList().listTop(), pageSize);
+
+    // Next on the last record of B goes to the first record of D; the list stays on B.
+    m_window->clickRow(0);
+    EXPECT_EQ(itemName(), QString("Bolt %1").arg(pageSize, 2, 10, QChar('0')));
+    m_window->Next1Click();
+    EXPECT_EQ(itemName(), "Dowel");
+    EXPECT_EQ(m_window->card()->cardPosition(), 1);
+    EXPECT_EQ(currentLetter(), 'B');
+    m_window->Next1Click();
+    EXPECT_EQ(itemName(), "Drill");
+    m_window->Next1Click();
+    EXPECT_EQ(itemName(), "Fan");
+    // The last record of the last letter with records: Next stays in its letter.
+    m_window->Next1Click();
+    EXPECT_EQ(itemName(), "Fan");
+    m_window->Previous1Click();
+    EXPECT_EQ(itemName(), "Drill");
+
+    // Synchronize brings the list to the card's letter and page.
+    m_window->B_RSynchroClick();
+    EXPECT_EQ(currentLetter(), 'D');
+    EXPECT_EQ(shownNames(), (QStringList{"Dowel", "Drill"}));
+    EXPECT_EQ(m_window->selectedRow(), 1);
+
+    // The first record of the first letter with records: Previous goes to its letter's last.
+    m_window->GoToLetter('B');
+    m_window->clickRow(0);
+    EXPECT_EQ(itemName(), "Bolt 00");
+    m_window->Previous1Click();
+    EXPECT_EQ(itemName(), QString("Bolt %1").arg(pageSize, 2, 10, QChar('0')));
+    EXPECT_EQ(m_window->card()->cardPosition(), pageSize + 1);
+}
+
+TEST_F(RecordListWindow, NumberSortGreysTheTabsAndPagingStaysInTheSet) {
+    addNamed({"Bolt", "Anchor"});
+    openWindow();
+    m_window->ChooseSortOrder({12, 0, 0, 0}); // a number field
+    EXPECT_FALSE(m_window->letterBar()->tab('A')->isEnabled());
+    EXPECT_FALSE(m_window->letterBar()->tab('B')->isEnabled());
+    EXPECT_EQ(shownNames().size(), 2);
+    EXPECT_FALSE(buttonEnabled("B_PgUp"));
+    m_window->B_PgDnClick();
+    m_window->B_PgUpClick();
+    EXPECT_EQ(currentLetter(), 'A');
+    EXPECT_EQ(shownNames().size(), 2);
+
+    m_window->ChooseSortOrder({2, 1, 0, 0}); // item name, descending
+    EXPECT_TRUE(m_window->letterBar()->tab('A')->isEnabled());
+    EXPECT_EQ(shownNames(), QStringList{"Anchor"});
+    m_window->A_BtnClick('B');
+    EXPECT_EQ(shownNames(), QStringList{"Bolt"});
+}
+
+TEST_F(RecordListWindow, HeaderChoosesTheColumnsAndSurvivesARestart) {
+    addNamed({"Anchor"});
+    openWindow();
+    TVelkaHeader* header = m_window->header();
+    EXPECT_EQ(header->sections().count(), 2); // the default: the first two fields
+    const int category = fieldIndexOf("Category");
+    ASSERT_GE(category, 0);
+    showCategoryColumn();
+    header->sections().resizeSection(0, 120);
+    EXPECT_EQ(m_window->recordRows().at(0)->texts().size(), 2);
+    m_window.reset();
+
+    openWindow();
+    const auto& sections = m_window->header()->sections().sections();
+    ASSERT_EQ(sections.size(), 2);
+    EXPECT_EQ(sections.at(0).width, 120);
+    EXPECT_EQ(sections.at(1).caption, fieldCaptions().at(category));
+    EXPECT_EQ(sections.at(1).fieldIndex, category);
+}
+
+TEST_F(RecordListWindow, KeyCountingFindsEveryRecordsPositionAsTheWalkDoes) {
+    addNamed({"Bolt", "bolt", "Anchor", "Bolt", "Brace", "", "Bolt", "Axe", "Bolt", "Zinc"});
+    {
+        dbase::Cursor exclusive(m_root / "DATA", "data.dbf");
+        exclusive.open(dbase::OpenMode::Exclusive);
+        exclusive.addTag("UP", "UPPER(ITEMNAME)", false);
+        exclusive.addTag("DOWN", "UPPER(ITEMNAME)", true);
+        exclusive.addTag("COSTTEXT", "STR(COST, 20, 4)", false);
+        exclusive.addTag("COST", "COST", false);
+    }
+    struct Case {
+        const char* tag;
+        std::vector<std::string> from, to; // the range; none when empty
+        bool counted;                      // the keys tell the position
+    };
+    const Case cases[] = {
+        {"UP", {}, {}, true},
+        {"UP", {"B"}, {"B\xFF"}, true},
+        {"DOWN", {"B\xFF"}, {"B"}, true},
+        {"COSTTEXT", {}, {}, true}, // all keys equal
+        {"COST", {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        dbase::Cursor browse(m_root / "DATA", "data.dbf");
+        browse.setActiveTag(c.tag);
+        browse.open();
+        if (!c.from.empty())
+            browse.setRange(c.from, c.to);
+        dbase::Cursor card(m_root / "DATA", "data.dbf");
+        card.open();
+        std::vector<std::uint32_t> order;
+        for (browse.first(); browse.hasRecord(); browse.next())
+            order.push_back(browse.recordNumber());
+        ASSERT_GE(order.size(), 2u) << c.tag;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            for (card.first(); card.recordNumber() != order[i]; card.next())
+                ;
+            const std::optional<int> rank = rankOfRecord(browse, card);
+            EXPECT_EQ(rank.has_value(), c.counted) << c.tag << " " << i;
+            EXPECT_EQ(RecordList::positionOfCardRecord(browse, card), static_cast<int>(i) + 1)
+                << c.tag << " " << i;
+        }
+        // A record outside the range is not counted: the walk reaches the set's end.
+        if (!c.from.empty()) {
+            for (card.first(); card.text(2) != "Zinc"; card.next())
+                ;
+            EXPECT_FALSE(rankOfRecord(browse, card).has_value());
+            EXPECT_EQ(RecordList::positionOfCardRecord(browse, card),
+                      static_cast<int>(order.size()));
+        }
+    }
+}
+
+TEST_F(RecordListWindow, FilterStatesChangeTheBrowseSetAndASortChangeTurnsTheFilterOff) {
+    {
+        dbase::Cursor cursor(m_root / "DATA", "data.dbf");
+        cursor.open();
+        const std::pair<const char*, const char*> records[] = {
+            {"Axe", "2"}, {"Adze", "0"}, {"Awl", "2"}, {"Auger", ""}};
+        int number = 1;
+        for (const auto& [name, mark] : records) {
+            cursor.append();
+            cursor.setNumber(0, number++);
+            cursor.setText(1, mark);
+            cursor.setText(2, name);
+            cursor.post();
+        }
+    }
+    openWindow();
+    sortByItemName();
+    EXPECT_EQ(shownNames(), (QStringList{"Adze", "Auger", "Awl", "Axe"}));
+    m_window->ChooseFilterState(1);
+    EXPECT_EQ(m_window->sortBar()->filterText(), "Normal Filter");
+    EXPECT_EQ(shownNames(), (QStringList{"Awl", "Axe"}));
+    EXPECT_EQ(itemName(), "Awl");
+    m_window->ChooseFilterState(2);
+    EXPECT_EQ(shownNames(), QStringList{"Adze"});
+    m_window->ChooseSortOrder({2, 1, 0, 0});
+    EXPECT_EQ(m_window->sortBar()->filterText(), "All Records");
+    EXPECT_EQ(shownNames(), (QStringList{"Axe", "Awl", "Auger", "Adze"}));
+}
+
+TEST_F(RecordListWindow, DisablingLetterTabsShowsEveryRecordAndGreysTheTabs) {
+    addNamed({"Bolt", "Anchor", "Clamp"});
+    openWindow();
+    sortByItemName();
+    EXPECT_EQ(shownNames(), QStringList{"Anchor"});
+    m_window->SetLetterTabsEnabled(false);
+    EXPECT_EQ(generalOptions().letterTabs, 1);
+    EXPECT_FALSE(m_window->letterBar()->tab('A')->isEnabled());
+    EXPECT_EQ(shownNames(), (QStringList{"Anchor", "Bolt", "Clamp"}));
+    m_window->A_BtnClick('B'); // as Ctrl+Alt+B: nothing without letter tabs
+    EXPECT_EQ(shownNames().size(), 3);
+    m_window->SetLetterTabsEnabled(true);
+    EXPECT_TRUE(m_window->letterBar()->tab('C')->isEnabled());
+    EXPECT_EQ(shownNames(), QStringList{"Anchor"});
+    m_window->A_BtnClick('C');
+    EXPECT_EQ(shownNames(), QStringList{"Clamp"});
 }

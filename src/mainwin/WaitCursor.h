@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QApplication>
+
+// Work that takes a moment shows the wait cursor for as long as it runs.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};

@@ -3,8 +3,12 @@
 #include "Directories.h"
 #include "FieldLists.h"
 #include "FieldSettingsFiles.h"
+#include "DisplaySettings.h"
 #include "FormatedButton.h"
 #include "HeaderBar.h"
+#include "HotButton.h"
+#include "PageBar.h"
+#include "RecordSpeedBar.h"
 #include "LetterBar.h"
 #include "Options.h"
 #include "OptionsFiles.h"
@@ -13,27 +17,28 @@
 #include "SettingsFile.h"
 #include "SortBar.h"
 #include "WaitCursor.h"
+#include "WindowCommands.h"
 #include "WindowSettings.h"
 #include "_BtnEd.h"
 #include "_DateEd.h"
-#include "_EMenu.h"
+#include "RecordTemplateMenus.h"
 #include "_Lookup.h"
 #include "_SortDlg.h"
 #include "_imgdb.h"
 #include "_listdlg.h"
+#include "dbase/Cursor.h"
 #include "platform/Cp1252.h"
 #include "platform/FileLookup.h"
 #include "platform/Shell.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSplitter>
@@ -66,6 +71,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setObjectName("Form1");
     setWindowTitle(productParameters().productTitle);
     setMinimumSize(400, 300);
+    // Before the pages: their buttons and menus reach the commands through it.
+    m_commands = new WindowCommands(this, *this);
 
     auto* book = new QWidget(this);
     book->setObjectName("Book");
@@ -81,8 +88,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     m_splitter->setStretchFactor(1, 3);
     bookLayout->addWidget(m_splitter);
     setCentralWidget(book);
-
-    createMenus();
+    m_commands->attachDisplayMenu(book);
+    m_commands->attachCardMenu(m_rightPage);
     applyColors(m_colors);
     resize(980, 660);
 }
@@ -136,29 +143,40 @@ void TForm1::createLetterBar() {
 }
 
 QWidget* TForm1::createPageBar() {
-    auto* bar = new QWidget;
-    bar->setObjectName("PageBar");
-    auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(4, 2, 4, 4);
-    layout->setSpacing(4);
-    const std::array<std::pair<QString, QString>, PageCommandCount> buttons{{
-        {"First", "GoTo First Page [Ctrl+Home]"},
-        {"PgUp", "GoTo Previous Page [Ctrl+PgUp]"},
-        {"PgDn", "GoTo Next Page [Ctrl+PgDn]"},
-        {"Last", "GoTo Last Page [Ctrl+End]"},
+    m_pageBar = new QWidget;
+    m_pageBar->setObjectName("Panel6");
+    m_pageBar->setMinimumHeight(30);
+    m_pageBar->installEventFilter(this);
+    struct PageButton {
+        Command command;
+        const char* name;
+        const char* hint;
+        QStyle::StandardPixmap icon;
+    };
+    const std::array<PageButton, PageCommandCount> buttons{{
+        {Command::First, "B_First", "GoTo First Page [Ctrl+Home]", QStyle::SP_MediaSkipBackward},
+        {Command::PageUp, "B_PgUp", "GoTo Previous Page [Ctrl+PgUp]", QStyle::SP_MediaSeekBackward},
+        {Command::PageDown, "B_PgDn", "GoTo Next Page [Ctrl+PgDn]", QStyle::SP_MediaSeekForward},
+        {Command::Last, "B_Last", "GoTo Last Page [Ctrl+End]", QStyle::SP_MediaSkipForward},
     }};
-    const std::array<void (TForm1::*)(), PageCommandCount> commands{
-        &TForm1::B_FirstClick, &TForm1::B_PgUpClick, &TForm1::B_PgDnClick, &TForm1::B_LastClick};
     for (int i = 0; i < PageCommandCount; ++i) {
-        auto* button = new QPushButton(tr(buttons[i].first.toUtf8()), bar);
-        button->setObjectName("B_" + buttons[i].first);
-        button->setToolTip(tr(buttons[i].second.toUtf8()));
+        const auto& [command, name, hint, icon] = buttons[i];
+        auto* button = new THotBtn(m_pageBar);
+        button->setObjectName(name);
+        button->setIcon(style()->standardIcon(icon));
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setToolTip(tr(hint));
         button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &QPushButton::clicked, this, commands[i]);
-        layout->addWidget(button);
+        m_commands->actions().bind(button, command);
         m_pageButtons[i] = button;
     }
-    return bar;
+    auto* site = new THotBtn(m_pageBar);
+    site->setObjectName("SponsorBtn");
+    site->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+    site->setFocusPolicy(Qt::NoFocus);
+    m_commands->actions().bind(site, Command::SiteButton);
+    m_siteButton = site;
+    return m_pageBar;
 }
 
 int TForm1::rowHeight() const {
@@ -174,6 +192,7 @@ void TForm1::addRow() {
     row->setToolTip(tr("Left Click - Details; Right Click - Menu"));
     applyRowColors(row);
     connect(row, &TFormatedButton::clicked, this, [this, index] { clickRow(index); });
+    m_commands->attachRecordListMenu(row, index);
     m_rows << row;
     row->show();
 }
@@ -202,6 +221,8 @@ void TForm1::layoutRows() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pageBar && event->type() == QEvent::Resize)
+        layOutPageBar(m_pageBar, m_pageButtons, m_siteButton);
     if (watched == m_rowArea && event->type() == QEvent::Resize)
         layoutRows();
     return QMainWindow::eventFilter(watched, event);
@@ -271,10 +292,10 @@ void TForm1::updatePageCommands(int count) {
     const RecordList::PageCommands commands = m_list.pageCommands(count, letters);
     const std::array<bool, PageCommandCount> enabled{commands.first, commands.pageUp,
                                                      commands.pageDown, commands.last};
-    for (int i = 0; i < PageCommandCount; ++i) {
-        m_pageButtons[i]->setEnabled(enabled[i]);
-        m_pageActions[i]->setEnabled(enabled[i]);
-    }
+    const std::array<Command, PageCommandCount> pageCommands{Command::First, Command::PageUp,
+                                                             Command::PageDown, Command::Last};
+    for (int i = 0; i < PageCommandCount; ++i)
+        m_commands->actions().setEnabled(pageCommands[i], enabled[i]);
 }
 
 void TForm1::B_FirstClick() {
@@ -493,96 +514,30 @@ QWidget* TForm1::createRightPage() {
         m_notebook->addTab(panel, tr("Part %1").arg(i));
     }
     layout->addWidget(m_notebook, 1);
-    layout->addWidget(createRecordSpeedBar());
+    RecordSpeedBar* recordSpeedBar = m_commands->createRecordSpeedBar();
+    m_positionLabel = recordSpeedBar->positionLabel();
+    m_percentLabel = recordSpeedBar->percentLabel();
+    layout->addWidget(recordSpeedBar);
 
     m_status = new QLabel(m_rightPage);
     m_status->setObjectName("RStatus");
     m_status->setFrameShape(QFrame::StyledPanel);
     m_status->setFrameShadow(QFrame::Sunken);
     m_status->setContentsMargins(4, 1, 4, 1);
-    layout->addWidget(m_status);
+    // The status line also carries the new-record template button once the database is open.
+    m_statusLine = new QWidget(m_rightPage);
+    auto* statusLayout = new QHBoxLayout(m_statusLine);
+    statusLayout->setContentsMargins(0, 0, 0, 0);
+    statusLayout->setSpacing(4);
+    statusLayout->addWidget(m_status, 1);
+    layout->addWidget(m_statusLine);
     return m_rightPage;
-}
-
-QToolButton* TForm1::speedBarButton(QStyle::StandardPixmap icon, const QString& hint) {
-    auto* button = new QToolButton(m_recordSpeedBar);
-    button->setIcon(style()->standardIcon(icon));
-    button->setToolTip(hint);
-    button->setAutoRaise(true);
-    button->setIconSize(QSize(20, 20));
-    return button;
-}
-
-QWidget* TForm1::createRecordSpeedBar() {
-    m_recordSpeedBar = new QFrame;
-    m_recordSpeedBar->setObjectName("Panel2");
-    m_recordSpeedBar->setFrameShape(QFrame::StyledPanel);
-    m_recordSpeedBar->setToolTip(tr("This is a Speed Bar for the Current Record (above)"));
-    auto* layout = new QHBoxLayout(m_recordSpeedBar);
-    layout->setContentsMargins(4, 2, 2, 2);
-    layout->setSpacing(2);
-    layout->addStretch(1);
-
-    auto* synchronize = speedBarButton(QStyle::SP_BrowserReload,
-                                       tr("Synchronize Left Page With Current Record [Alt+Y]"));
-    synchronize->setObjectName("B_RSynchro");
-    connect(synchronize, &QToolButton::clicked, this, &TForm1::B_RSynchroClick);
-    layout->addWidget(synchronize);
-    m_previousButton = speedBarButton(QStyle::SP_ArrowLeft, tr("GoTo Previous Page [Alt+PgUp]"));
-    m_nextButton = speedBarButton(QStyle::SP_ArrowRight, tr("GoTo Next Page [Alt+PgDn]"));
-    connect(m_previousButton, &QToolButton::clicked, this, &TForm1::Previous1Click);
-    connect(m_nextButton, &QToolButton::clicked, this, &TForm1::Next1Click);
-    layout->addWidget(m_previousButton);
-    layout->addWidget(m_nextButton);
-
-    m_positionLabel = new QLabel(m_recordSpeedBar);
-    m_positionLabel->setObjectName("PgR_Lbl");
-    m_positionLabel->setMinimumWidth(56);
-    m_positionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_percentLabel = new QLabel(m_recordSpeedBar);
-    m_percentLabel->setObjectName("Perc_Lbl");
-    m_percentLabel->setMinimumWidth(44);
-    m_percentLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    layout->addWidget(m_positionLabel);
-    layout->addWidget(m_percentLabel);
-    return m_recordSpeedBar;
-}
-
-void TForm1::createMenus() {
-    QMenu* file = menuBar()->addMenu(tr("&File"));
-    file->addAction(tr("&New Record"), QKeySequence(Qt::CTRL | Qt::Key_N), this, [this] {
-        if (m_card)
-            m_card->ShowNewRecord();
-    });
-    file->addSeparator();
-    file->addAction(tr("&Exit"), this, &QWidget::close);
-
-    QMenu* move = menuBar()->addMenu(tr("&Move"));
-    m_pageActions[First] = move->addAction(tr("&First"), QKeySequence(Qt::CTRL | Qt::Key_Home),
-                                           this, &TForm1::B_FirstClick);
-    m_pageActions[PageUp] = move->addAction(tr("Page&Up"), QKeySequence(Qt::CTRL | Qt::Key_PageUp),
-                                            this, &TForm1::B_PgUpClick);
-    m_pageActions[PageDown] = move->addAction(
-        tr("Page&Down"), QKeySequence(Qt::CTRL | Qt::Key_PageDown), this, &TForm1::B_PgDnClick);
-    m_pageActions[Last] = move->addAction(tr("&Last"), QKeySequence(Qt::CTRL | Qt::Key_End), this,
-                                          &TForm1::B_LastClick);
-    move->addSeparator();
-    move->addAction(tr("&Previous"), QKeySequence(Qt::ALT | Qt::Key_PageUp), this,
-                    &TForm1::Previous1Click);
-    move->addAction(tr("&Next"), QKeySequence(Qt::ALT | Qt::Key_PageDown), this,
-                    &TForm1::Next1Click);
-
-    auto* synchronize = new QAction(this);
-    synchronize->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Y));
-    connect(synchronize, &QAction::triggered, this, &TForm1::B_RSynchroClick);
-    addAction(synchronize);
-
-    QMenu* help = menuBar()->addMenu(tr("&Help"));
-    help->addAction(tr("&Help Contents"), this, [] { platform::help().showTopic(1); });
 }
 
 TForm1::~TForm1() {
     saveSettings();
+    // The record commands write the template list as they go.
+    m_records.reset();
     m_card.reset();
     if (m_store)
         m_store->CloseAll();
@@ -595,10 +550,19 @@ void TForm1::finishCreation() {
         if (m_pagePanels[i]->findChildren<QWidget*>().isEmpty())
             m_notebook->removeTab(i);
     }
-    if (fieldCaptions().isEmpty())
-        fieldCaptions() = m_fields.layoutCaptions();
+    CardDecorations::Hooks hooks;
+    hooks.applyCaptions = [this] {
+        applyCaptions();
+        m_header->ApplyCaptions();
+        if (m_store)
+            m_sortBar->setChoices(SortChoices(sortFields(fieldCaptions(), *m_store)));
+        VelkaHeader1HChange();
+    };
+    hooks.applyColors = [this] { applyColors(m_colors); };
+    hooks.fontsApplied = [this] { refreshRecordList(); };
+    hooks.editList = [this](QWidget* editor) { editLookupList(editor); };
+    m_decorations = new CardDecorations(m_fields, m_pagePanels, m_colors, hooks, this);
     applyCaptions();
-    attachEditorMenus();
     applyDateFormats();
 
     const QString databaseDirectory = directories().databaseDirectory;
@@ -612,6 +576,7 @@ void TForm1::finishCreation() {
         return;
     }
     updateCaption();
+    m_commands->displayModes().applyAll();
     restorePlacement();
     PageOrder::load(*m_notebook, pageOrderPath());
     placeLetterBar(generalOptions().letterTabsLocation);
@@ -650,6 +615,7 @@ bool TForm1::openDatabase() {
     m_card = std::make_unique<RecordCard>(m_fields, *m_store, *this);
     m_card->setReadOnly(loginState().accessMode == 2 &&
                         IsSharedDataDirectory(dirs.databaseDirectory, dirs.dataDirectory));
+    createRecordOperations();
     return true;
 }
 
@@ -658,39 +624,6 @@ void TForm1::applyCaptions() {
     for (int i = 0; i < m_fields.count(); ++i) {
         if (QLabel* label = m_fields.field(i).label; label && i < captions.size())
             label->setText(captions.at(i));
-    }
-}
-
-void TForm1::attachEditorMenus() {
-    auto* editMenu = new TEditMenu(TEditMenu::Kind::Edit, this);
-    auto* listMenu = new TEditMenu(TEditMenu::Kind::List, this);
-    connect(listMenu, &TEditMenu::editListRequested, this, &TForm1::editLookupList);
-    for (const auto& field : m_fields.fields()) {
-        TEditMenu* menu = nullptr;
-        switch (field.kind) {
-        case FieldKind::Text:
-        case FieldKind::Phone:
-        case FieldKind::MultiLineText:
-        case FieldKind::Amount:
-        case FieldKind::CalculatedAmount:
-            menu = editMenu;
-            break;
-        case FieldKind::ListText:
-            menu = listMenu;
-            break;
-        default:
-            continue; // dates, attachments and pictures bring menus of their own
-        }
-        QWidget* editor = field.editor;
-        // A drop-down list's menu opens over its edit line.
-        QWidget* target = editor;
-        if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit())
-            target = combo->lineEdit();
-        target->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(target, &QWidget::customContextMenuRequested, this,
-                [menu, editor, target](const QPoint& at) {
-                    menu->popUpFor(editor, target->mapToGlobal(at));
-                });
     }
 }
 
@@ -818,11 +751,83 @@ void TForm1::setStatusText(const QString& text) {
 }
 
 void TForm1::setNavigationEnabled(bool previous, bool next) {
-    m_previousButton->setEnabled(previous);
-    m_nextButton->setEnabled(next);
+    m_commands->actions().setEnabled(Command::Previous, previous);
+    m_commands->actions().setEnabled(Command::Next, next);
+}
+
+void TForm1::B_NewClick() {
+    if (m_records)
+        m_records->B_NewClick();
+}
+
+void TForm1::B_ExitClick() {
+    close();
+}
+
+bool TForm1::rowShowsRecord(int row) const {
+    return m_card && m_list.positionOfRow(row) < recordCount();
+}
+
+int TForm1::focusedRow() const {
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i]->hasFocus())
+            return i;
+    return -1;
+}
+
+QList<QWidget*> TForm1::fieldEditors() const {
+    QList<QWidget*> editors;
+    for (const auto& field : m_fields.fields())
+        editors << field.editor;
+    return editors;
+}
+
+QRect TForm1::menuAnchor(KeyMenu menu, int row) const {
+    const QWidget* anchor = nullptr;
+    switch (menu) {
+    case KeyMenu::RecordList:
+        anchor = m_rows.value(row);
+        break;
+    case KeyMenu::Header:
+        anchor = m_header;
+        break;
+    case KeyMenu::PrimarySort:
+    case KeyMenu::SecondarySort:
+    case KeyMenu::Filter:
+        anchor = m_sortBar;
+        break;
+    default:
+        break;
+    }
+    return anchor ? QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size()) : QRect();
+}
+
+void TForm1::popUpBarMenu(KeyMenu menu, const QPoint& at) {
+    switch (menu) {
+    case KeyMenu::Header:
+        m_header->PopupHeaderMenu(at);
+        break;
+    case KeyMenu::PrimarySort:
+        m_sortBar->PopupPrimaryMenu();
+        break;
+    case KeyMenu::SecondarySort:
+        m_sortBar->PopupSecondaryMenu();
+        break;
+    case KeyMenu::Filter:
+        m_sortBar->PopupFilterMenu();
+        break;
+    default:
+        break;
+    }
 }
 
 void TForm1::setEditorsEnabled(bool enabled) {
+    m_editorsLocked = !enabled;
+    if (m_decorations)
+        m_decorations->applyColors(m_editorsLocked);
+    if (m_templateMenus)
+        m_templateMenus->setReplaceEnabled(enabled);
+    updateRecordCommands();
     // Some editors lock instead of disabling, so that their button and menu still work; a
     // locked editor comes back by unlocking, not by enabling.
     for (const auto& field : m_fields.fields()) {
@@ -848,9 +853,165 @@ void TForm1::applyColors(const ColorScheme& colors) {
     sheet += colorRule("#Notebook1 > QWidget > QWidget", colors.color(R::CardPages));
     sheet += colorRule("#Notebook1 QLabel", colors.color(R::CardLabelsBackground),
                        colors.color(R::CardLabelsText));
-    sheet += colorRule("#Notebook1 QLineEdit, #Notebook1 QComboBox",
-                       colors.color(R::TextFieldsBackground), colors.color(R::TextFieldsText));
-    sheet += colorRule("#Notebook1 QPlainTextEdit", colors.color(R::MultiLineBackground),
-                       colors.color(R::MultiLineText));
     setStyleSheet(sheet);
+    if (m_decorations)
+        m_decorations->applyColors(m_editorsLocked);
+}
+
+void TForm1::createRecordOperations() {
+    m_recordDialogs = std::make_unique<StandardRecordDialogs>(this);
+    m_records = std::make_unique<RecordOperations>(
+        *m_card, m_fields, *m_store, *this, *m_recordDialogs,
+        joinPath(directories().settingsDirectory, store::RecordTemplates::ListFileName));
+    m_templateMenus = new RecordTemplateMenus(*m_records, this);
+    m_statusLine->layout()->addWidget(m_templateMenus->templateButton());
+    // The card menu's replace submenu lives in a holder menu of its own.
+    m_cardReplaceMenu = m_templateMenus->addReplaceMenu(new QMenu(this), tr("R&eplace Record With Template"));
+}
+
+void TForm1::updateRecordCommands() {
+    if (!m_records)
+        return;
+    const bool readOnly = m_card->readOnly();
+    const bool editable = m_records->cardEditable();
+    CommandActions& actions = m_commands->actions();
+    actions.setEnabled(Command::DeleteRecord, !readOnly && editable);
+    actions.setEnabled(Command::CopyRecord, !readOnly);
+    actions.setEnabled(Command::UndoRecord, editable);
+    actions.setEnabled(Command::PasteRecord, m_records->canPaste());
+}
+
+void TForm1::B_PrintClick() {
+    if (m_records)
+        m_records->B_PrintClick();
+}
+
+void TForm1::B_RPrintClick() {
+    if (m_records)
+        m_records->B_RPrintClick();
+}
+
+void TForm1::B_RDeleteClick() {
+    if (m_records)
+        m_records->B_RDeleteClick();
+}
+
+void TForm1::B_RUndoClick() {
+    if (m_records)
+        m_records->B_RUndoClick();
+}
+
+void TForm1::B_RCopyClick() {
+    if (m_records)
+        m_records->B_RCopyClick();
+}
+
+void TForm1::B_RPasteClick() {
+    if (m_records)
+        m_records->B_RPasteClick();
+}
+
+void TForm1::PrintRecord1Click(int row) {
+    if (m_records)
+        m_records->PrintRecord1Click(row);
+}
+
+void TForm1::Deleterecord1Click(int row) {
+    if (m_records)
+        m_records->Deleterecord1Click(row);
+}
+
+void TForm1::CopyRecord1Click(int row) {
+    if (m_records)
+        m_records->CopyRecord1Click(row);
+}
+
+void TForm1::PasteRecord1Click(int row) {
+    if (m_records)
+        m_records->PasteRecord1Click(row);
+}
+
+void TForm1::SaveToTemplate1Click() {
+    if (m_records)
+        m_records->SaveToTemplate1Click();
+}
+
+bool TForm1::copyBufferHasRecord() const {
+    return m_store && m_store->bufferFilled();
+}
+
+QStringList TForm1::fieldValueCaptions(const dbase::Cursor& cursor) const {
+    QStringList captions;
+    for (int i = 0; i < m_fields.count(); ++i) {
+        const FieldModel::Field& field = m_fields.field(i);
+        const int column = FieldModel::columnOf(i);
+        switch (field.kind) {
+        case FieldKind::Picture:
+            captions << QString("<PICTURE>") +
+                            (cursor.isEmpty(column) ? " - Empty" : " - Not Empty");
+            break;
+        case FieldKind::MultiLineText:
+            captions << platform::cp1252::toUnicode(cursor.text(column))
+                            .section(QRegularExpression("[\\r\\n]"), 0, 0);
+            break;
+        default: {
+            ListColumn listed;
+            listed.column = column;
+            listed.kind = field.kind;
+            if (field.kind == FieldKind::Date)
+                listed.dateFormat = static_cast<const TDateEdit*>(field.editor)->dateFormat();
+            captions << RecordList::cellText(cursor, listed, 2);
+        }
+        }
+    }
+    return captions;
+}
+
+QStringList TForm1::rowFieldValues(int row) const {
+    if (!rowShowsRecord(row))
+        return {};
+    dbase::Cursor& browse = m_store->browse();
+    store::RecordStore::GoToRecord(browse, m_list.positionOfRow(row));
+    return fieldValueCaptions(browse);
+}
+
+QStringList TForm1::copyBufferFieldValues() const {
+    if (!copyBufferHasRecord())
+        return {};
+    return fieldValueCaptions(m_store->GoToBuffer());
+}
+
+void TForm1::Font1Click() {
+    if (m_decorations && m_decorations->editFont(generalOptions().fonts[0]))
+        layoutRows();
+}
+
+void TForm1::Color1Click() {
+    if (m_decorations)
+        m_decorations->colorCommand(CardDecorations::recordButtonColorChoice());
+}
+
+char TForm1::currentLetter() const {
+    return m_letters ? m_letters->currentLetter() : 'A';
+}
+
+void TForm1::focusRecordList() {
+    if (TFormatedButton* row = m_rows.value(std::max(0, m_selectedRow)))
+        row->setFocus();
+}
+
+void TForm1::focusFirstField() {
+    if (m_fields.count() == 0)
+        return;
+    const FieldModel::Field& first = m_fields.field(0);
+    m_notebook->setCurrentWidget(m_pagePanels.at(first.page));
+    first.editor->setFocus();
+}
+
+void TForm1::copyBufferFilled() {
+    updateRecordCommands();
+}
+
+void TForm1::templatesChanged() {
+    m_templateMenus->rebuild();
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "CardDecorations.h"
 #include "ColorScheme.h"
+#include "CommandTarget.h"
 #include "FieldModel.h"
 #include "LetterTabs.h"
 #include "RecordCard.h"
+#include "Options.h"
 #include "RecordList.h"
+#include "RecordOperations.h"
 #include "_Index.h"
 
 #include <QMainWindow>
@@ -12,7 +16,7 @@
 #include <array>
 #include <memory>
 
-class QAction;
+class QAbstractButton;
 class QFrame;
 class QPushButton;
 class TFormatedButton;
@@ -23,7 +27,12 @@ class QSplitter;
 class LetterBar;
 class TSortButton;
 class TVelkaHeader;
+class RecordTemplateMenus;
+class WindowCommands;
 
+namespace dbase {
+class Cursor;
+}
 namespace store {
 class RecordStore;
 }
@@ -31,7 +40,10 @@ class RecordStore;
 // The engine's main window: an open book with the record list on the left page and the
 // record card on the right. It knows no field of its own: the product's window places the
 // editors on the card pages, and the window finds them there.
-class TForm1 : public QMainWindow, public CardView {
+class TForm1 : public QMainWindow,
+               public CardView,
+               public CommandTarget,
+               public RecordCommandsHost {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -49,19 +61,44 @@ public:
     int selectedRow() const { return m_selectedRow; }
 
     // Page commands of the record list.
-    void B_FirstClick();
-    void B_PgUpClick();
-    void B_PgDnClick();
-    void B_LastClick();
+    void B_FirstClick() override;
+    void B_PgUpClick() override;
+    void B_PgDnClick() override;
+    void B_LastClick() override;
     // Brings the record list to the card's record.
-    void B_RSynchroClick();
+    void B_RSynchroClick() override;
     void clickRow(int row);
     // Moves the card to the previous (next) record, across letters with letter tabs.
-    void Previous1Click();
-    void Next1Click();
+    void Previous1Click() override;
+    void Next1Click() override;
+    void B_NewClick() override;
+    void B_ExitClick() override;
+    void SortButton1Click() override;
+
+    // Commands on one record: the card's, or a record list row's.
+    void B_PrintClick() override;
+    void B_RPrintClick() override;
+    void B_RDeleteClick() override;
+    void B_RUndoClick() override;
+    void B_RCopyClick() override;
+    void B_RPasteClick() override;
+    void PrintRecord1Click(int row) override;
+    void Deleterecord1Click(int row) override;
+    void CopyRecord1Click(int row) override;
+    void PasteRecord1Click(int row) override;
+    void SaveToTemplate1Click() override;
+    QMenu* replaceWithTemplateMenu() override { return m_cardReplaceMenu; }
+    bool copyBufferHasRecord() const override;
+    QStringList rowFieldValues(int row) const override;
+    QStringList copyBufferFieldValues() const override;
+    // The record list's font and colours.
+    void Font1Click() override;
+    void Color1Click() override;
+    RecordOperations* recordOperations() const { return m_records.get(); }
+    CardDecorations* decorations() const { return m_decorations; }
 
     // Letter tabs. A letter tab's click, and Ctrl+Alt+letter: only while letter tabs are in force.
-    void A_BtnClick(char letter);
+    void A_BtnClick(char letter) override;
     // Shows the letter's records on the list from its first page.
     void GoToLetter(char letter);
     // The display setting: letter tabs enabled or disabled.
@@ -81,8 +118,6 @@ public:
     // Takes a sort order chosen on the sort bar (or in the sort dialog) after the card's
     // record is stored, and shows the first record of letter 'A' in it.
     void ChooseSortOrder(const store::SortColumns& order);
-    // The sort dialog, from a left click on the sort bar.
-    void SortButton1Click();
     // Runs after the sort order changed (or may have): switches the browse cursor to its index.
     void ApplySortChange();
     void ChooseFilterState(int state);
@@ -91,10 +126,28 @@ public:
     void setStatusText(const QString& text) override;
     void setNavigationEnabled(bool previous, bool next) override;
     void setEditorsEnabled(bool enabled) override;
+
+    // What the menus, speed bars and keys ask of the window.
+    void letterTabsSettingChosen(bool enabled) override { SetLetterTabsEnabled(enabled); }
+    void displayModesChanged() override { placeLetterBar(generalOptions().letterTabsLocation); }
+    bool readOnlyMode() const override { return m_card && m_card->readOnly(); }
+    bool letterTabsInForce() const override { return m_letters && m_letters->inForce(); }
+    bool rowShowsRecord(int row) const override;
+    int focusedRow() const override;
+    QTabWidget* cardPages() const override { return m_notebook; }
+    QList<QWidget*> fieldEditors() const override;
+    QRect menuAnchor(KeyMenu menu, int row) const override;
+    void popUpBarMenu(KeyMenu menu, const QPoint& at) override;
     void refreshRecordList() override;
     // Records were added, deleted or rewritten outside the card (paste, delete): positions in
     // the browse set may have moved, so the list forgets where it stood and refills.
-    void recordsChanged();
+    void recordsChanged() override;
+    int listTop() const override { return m_list.listTop(); }
+    char currentLetter() const override;
+    void focusRecordList() override;
+    void focusFirstField() override;
+    void copyBufferFilled() override;
+    void templatesChanged() override;
     // The row columns follow the header's sections.
     void VelkaHeader1HChange();
     void applyColors(const ColorScheme& colors);
@@ -124,11 +177,10 @@ private:
     void resetLetterTabs();
     void showLetterTabs();
     void layoutLeftPage();
-    QWidget* createRecordSpeedBar();
-    void createMenus();
-    QToolButton* speedBarButton(QStyle::StandardPixmap icon, const QString& hint);
     void applyCaptions();
-    void attachEditorMenus();
+    void createRecordOperations();
+    void updateRecordCommands();
+    QStringList fieldValueCaptions(const dbase::Cursor& cursor) const;
     void editLookupList(QWidget* editor);
     void applyDateFormats();
     bool openDatabase();
@@ -159,15 +211,21 @@ private:
     int m_selectedRow = -1;
     int m_clickedRow = -1;
     enum PageCommand { First, PageUp, PageDown, Last, PageCommandCount };
-    std::array<QPushButton*, PageCommandCount> m_pageButtons{};
-    std::array<QAction*, PageCommandCount> m_pageActions{};
+    std::array<QAbstractButton*, PageCommandCount> m_pageButtons{};
+    QAbstractButton* m_siteButton = nullptr;
+    QWidget* m_pageBar = nullptr;
     QFrame* m_rightPage = nullptr;
     QTabWidget* m_notebook = nullptr;
     QList<QWidget*> m_pagePanels;
-    QFrame* m_recordSpeedBar = nullptr;
-    QToolButton* m_previousButton = nullptr;
-    QToolButton* m_nextButton = nullptr;
+    WindowCommands* m_commands = nullptr;
+    CardDecorations* m_decorations = nullptr;
+    bool m_editorsLocked = false;
+    std::unique_ptr<StandardRecordDialogs> m_recordDialogs;
+    std::unique_ptr<RecordOperations> m_records;
+    RecordTemplateMenus* m_templateMenus = nullptr;
+    QMenu* m_cardReplaceMenu = nullptr;
     QLabel* m_positionLabel = nullptr;
     QLabel* m_percentLabel = nullptr;
     QLabel* m_status = nullptr;
+    QWidget* m_statusLine = nullptr;
 };

@@ -20,7 +20,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -170,7 +170,7 @@ protected:
         return static_cast<QLineEdit*>(m_window->fields().field(0).editor)->text();
     }
     bool buttonEnabled(const char* name) const {
-        return m_window->findChild<QPushButton*>(name)->isEnabled();
+        return m_window->findChild<QAbstractButton*>(name)->isEnabled();
     }
 
     ScriptedMessages m_messages;

@@ -54,8 +54,10 @@ RecordSpeedBar::RecordSpeedBar(const CommandActions& commands, QWidget* parent) 
         QToolButton* button = addButton(commands, entry.command, entry.hint, entry.icon);
         const bool webCommand =
             entry.command == Command::CaptureWebPage || entry.command == Command::GoToWebPage;
-        button->setVisible(web || !webCommand);
-        m_recordButtons << button;
+        if (web || !webCommand)
+            m_recordButtons << button;
+        else
+            button->hide();
     }
     m_previous = addButton(commands, Command::Previous, "GoTo Previous Page [Alt+PgUp]",
                            QStyle::SP_ArrowLeft);
@@ -92,13 +94,6 @@ void RecordSpeedBar::resizeEvent(QResizeEvent* event) {
 void RecordSpeedBar::layOutButtons() {
     const int height = m_next->sizeHint().height();
     const int top = (this->height() - height) / 2;
-    int left = kLeftMargin;
-    for (QToolButton* button : m_recordButtons) {
-        if (button->isHidden())
-            continue;
-        button->setGeometry(left, top, height, height);
-        left += height + kGap;
-    }
     // From the right edge: the labels, then Next, then Previous, whatever the width.
     int right = width() - kRightMargin;
     for (QWidget* widget : {static_cast<QWidget*>(m_percent), static_cast<QWidget*>(m_position),
@@ -106,5 +101,15 @@ void RecordSpeedBar::layOutButtons() {
         const int width = widget == m_next || widget == m_previous ? height : widget->width();
         right -= width;
         widget->setGeometry(right, top, width, height);
+    }
+    // The record commands from the left, as many as fit before Previous; the others wait
+    // for a wider bar rather than lie over the navigation buttons.
+    int left = kLeftMargin;
+    for (QToolButton* button : m_recordButtons) {
+        const bool fits = left + height + kGap <= right;
+        button->setVisible(fits);
+        if (fits)
+            button->setGeometry(left, top, height, height);
+        left += height + kGap;
     }
 }

@@ -544,6 +544,9 @@ TForm1::~TForm1() {
 }
 
 void TForm1::finishCreation() {
+    // The product placed its editors on pages of this width.
+    for (const QWidget* page : m_pagePanels)
+        m_designedPageWidth = std::max(m_designedPageWidth, page->width());
     m_fields.discover(m_pagePanels);
     // A card page that holds no controls has nothing to show.
     for (int i = static_cast<int>(m_pagePanels.size()) - 1; i >= 0; --i) {
@@ -729,6 +732,16 @@ void TForm1::showEvent(QShowEvent* event) {
     if (m_shownOnce || !m_card)
         return;
     m_shownOnce = true;
+    // The right page keeps the width its card pages were designed for, so that no editor is
+    // squeezed away; the window grows instead.
+    if (QWidget* page = m_notebook->currentWidget()) {
+        const int chrome = m_rightPage->width() - page->width();
+        m_rightPage->setMinimumWidth(
+            std::max(m_rightPage->minimumWidth(), m_designedPageWidth + chrome));
+        centralWidget()->layout()->activate();
+        if (width() < minimumSizeHint().width())
+            resize(minimumSizeHint().width(), height());
+    }
     if (m_card->openCardCursor())
         m_card->ShowRecordAt(0);
 }

@@ -195,6 +195,7 @@ private:
     std::unique_ptr<RecordCard> m_card;
     bool m_databaseOpen = false;
     bool m_shownOnce = false;
+    int m_designedPageWidth = 0;
     // The list is filled only while this is set; a change of index clears it for its duration.
     bool m_listShown = true;
 

@@ -157,6 +157,17 @@ TEST(RecordSpeedBar, KeepsNavigationAndLabelsAtTheRightEdge) {
         EXPECT_EQ(bar->positionLabel()->geometry().right() + 1, bar->percentLabel()->x());
         EXPECT_EQ(next->geometry().right() + 1, bar->positionLabel()->x());
         EXPECT_EQ(previous->geometry().right() + 1, next->x());
+        // Record commands that do not fit wait for room instead of covering Previous.
+        int shown = 0;
+        for (Command command : {Command::Synchronize, Command::PrintRecord, Command::DeleteRecord,
+                                Command::UndoRecord, Command::CopyRecord, Command::PasteRecord}) {
+            QToolButton* button = bar->button(command);
+            if (button->isHidden())
+                continue;
+            ++shown;
+            EXPECT_LE(button->geometry().right(), previous->x()) << width;
+        }
+        EXPECT_EQ(shown == 6, width == 520) << width;
     }
     // Without the web features their two buttons are hidden.
     EXPECT_TRUE(bar->button(Command::GoToWebPage)->isHidden());

@@ -84,13 +84,8 @@ bool LetterTabs::GoToLetter(char letter) {
 }
 
 void LetterTabs::RecountLetter(std::uint32_t count) {
-    if (!inForce())
-        return;
-    // The store keeps the counts and moves them one record at a time.
-    while (m_store.letterCount(m_current) < count)
-        m_store.AdjustLetterCounts(0, m_current);
-    while (m_store.letterCount(m_current) > count)
-        m_store.AdjustLetterCounts(m_current, 0);
+    if (inForce())
+        m_store.RecountLetter(m_current, count);
 }
 
 LetterSequence LetterTabs::sequence() const {

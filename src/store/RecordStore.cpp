@@ -687,6 +687,11 @@ void RecordStore::AdjustLetterCounts(char oldLetter, char newLetter) {
         ++m_letterCounts[newLetter - 'A'];
 }
 
+void RecordStore::RecountLetter(char letter, std::uint32_t count) {
+    if (letter >= 'A' && letter <= 'Z')
+        m_letterCounts[letter - 'A'] = count;
+}
+
 std::uint32_t RecordStore::letterCount(char letter) const {
     return letter >= 'A' && letter <= 'Z' ? m_letterCounts[letter - 'A'] : 0;
 }

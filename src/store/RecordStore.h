@@ -93,6 +93,8 @@ public:
     // A record moved from one letter to another (0: none, for a new or deleted record).
     void AdjustLetterCounts(char oldLetter, char newLetter);
     std::uint32_t letterCount(char letter) const;
+    // The letter's count as the browse set now holds it (another station may have changed it).
+    void RecountLetter(char letter, std::uint32_t count);
     void setQuietIndexErrors(bool quiet) { m_quietIndexErrors = quiet; }
     // Run after the browse cursor was reopened on a new sort index.
     void setAfterIndexHook(std::function<void()> hook) { m_afterIndex = std::move(hook); }

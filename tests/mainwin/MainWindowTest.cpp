@@ -1,0 +1,132 @@
+// The product window as a user drives it: keys, display modes and what survives a restart.
+#include "OptionsFiles.h"
+#include "ScriptedMessages.h"
+#include "Unit3.h"
+#include "WindowFixture.h"
+#include "dbase/Cursor.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+class MainWindowTest : public WindowFixture {
+protected:
+    MainWindowTest() {
+        openWindow(); // creates the tables
+        m_window.reset();
+        addRecords(40);
+        openWindow();
+    }
+
+    void openWindow() {
+        m_window = std::make_unique<TForm3>();
+        m_window->resize(760, 480);
+        m_window->show();
+        QApplication::processEvents();
+    }
+
+    // Closes the window as the program does at its end, and reads back what it kept.
+    void restart() {
+        m_window.reset();
+        GeneralOptions options;
+        LoadGeneralOptions(directories().settingsDirectory, options);
+        generalOptions() = options;
+        openWindow();
+    }
+
+    void addRecords(int count) {
+        dbase::Cursor cursor(m_root / "DATA", "data.dbf");
+        cursor.open();
+        for (int i = 0; i < count; ++i) {
+            cursor.append();
+            cursor.setNumber(0, i + 1);
+            cursor.setText(2, QString("Item %1").arg(i, 2, 10, QChar('0')).toStdString());
+            cursor.post();
+        }
+        cursor.flush();
+    }
+
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget()
+                                                      : static_cast<QWidget*>(m_window.get());
+        QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+        QApplication::processEvents();
+    }
+
+    QWidget* speedBar() const { return m_window->findChild<QWidget*>("PageControl1"); }
+
+    // Chooses an item of the display settings menu as the user would.
+    void chooseDisplay(const QString& group, const QString& choice) {
+        auto* menu = m_window->findChild<QMenu*>("PopupMenu2");
+        ASSERT_NE(menu, nullptr);
+        emit menu->aboutToShow();
+        for (QAction* action : menu->actions()) {
+            if (action->text() != group)
+                continue;
+            for (QAction* item : action->menu()->actions())
+                if (item->text() == choice)
+                    item->trigger();
+        }
+        QApplication::processEvents();
+    }
+
+    ScriptedMessages m_messages;
+    std::unique_ptr<TForm3> m_window;
+};
+
+TEST_F(MainWindowTest, PageKeysMoveTheListAndAltDigitsChooseCardPages) {
+    const int top = m_window->recordList().listTop();
+    EXPECT_EQ(top, 0);
+    press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_GT(m_window->recordList().listTop(), 0);
+    press(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(m_window->recordList().listTop(), 0);
+
+    press(Qt::Key_2, Qt::AltModifier);
+    EXPECT_EQ(m_window->notebook()->currentIndex(), 1);
+    // There is no fifth page: nothing changes.
+    press(Qt::Key_5, Qt::AltModifier);
+    EXPECT_EQ(m_window->notebook()->currentIndex(), 1);
+
+    // Alt+PgDn moves the card to the next record.
+    m_window->clickRow(0);
+    press(Qt::Key_PageDown, Qt::AltModifier);
+    EXPECT_EQ(m_window->card()->cardPosition(), 2);
+}
+
+TEST_F(MainWindowTest, F2OpensTheDisplaySettingsMenu) {
+    press(Qt::Key_F2);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->objectName(), "PopupMenu2");
+    popup->close();
+}
+
+TEST_F(MainWindowTest, HidingTheSpeedBarKeepsThePagesAndSurvivesARestart) {
+    ASSERT_TRUE(speedBar()->isVisible());
+    const QSize pages = m_window->centralWidget()->size();
+    const int height = m_window->height();
+    chooseDisplay("&Menus And SpeedBars", "Show Only Menus");
+    EXPECT_FALSE(speedBar()->isVisible());
+    EXPECT_EQ(m_window->centralWidget()->size(), pages);
+    EXPECT_LT(m_window->height(), height);
+
+    // The choice in force changes nothing.
+    const QRect geometry = m_window->geometry();
+    chooseDisplay("&Menus And SpeedBars", "Show Only Menus");
+    EXPECT_EQ(m_window->geometry(), geometry);
+
+    m_window->notebook()->tabBar()->moveTab(0, 2);
+    const QString firstTab = m_window->notebook()->tabText(0);
+    restart();
+    EXPECT_FALSE(speedBar()->isVisible());
+    EXPECT_EQ(m_window->notebook()->tabText(0), firstTab);
+    EXPECT_EQ(generalOptions().menusAndSpeedBars, 1);
+}
+
+} // namespace

@@ -21,8 +21,8 @@ bool prepare(const QString& programDirectory) {
     SecurityOptions& security = securityOptions();
     security.dataRootDirectory = defaultDataRootDirectory(programDirectory);
     const bool securityRead = LoadSecurityOptions(programDirectory, security);
-    dirs.dataRootDirectory = effectiveDataRootDirectory(security.dataRootDirectory,
-                                                        programDirectory);
+    dirs.dataRootDirectory =
+        effectiveDataRootDirectory(security.dataRootDirectory, programDirectory);
     dirs.dataDirectory = dataDirectoryOf(dirs.dataRootDirectory);
     dirs.databaseDirectory = dirs.dataDirectory;
     EnsureDataDirectories(dirs.dataDirectory);
@@ -40,9 +40,8 @@ bool prepare(const QString& programDirectory) {
     options.trayIcon = false;
     options.databaseDirectory = dirs.databaseDirectory;
     LoadGeneralOptions(dirs.settingsDirectory, options);
-    const InitialDatabase initial =
-        chooseInitialDatabase(options, loginState(), dirs.dataRootDirectory, dirs.dataDirectory,
-                              dirs.databaseDirectory);
+    const InitialDatabase initial = chooseInitialDatabase(
+        options, loginState(), dirs.dataRootDirectory, dirs.dataDirectory, dirs.databaseDirectory);
     options.lastDatabaseFileName = initial.fileName;
     options.databaseDirectory = initial.directory;
     dirs.databaseDirectory = initial.directory;

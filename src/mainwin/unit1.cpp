@@ -1,19 +1,20 @@
 #include "unit1.h"
 
 #include "Directories.h"
+#include "DisplaySettings.h"
 #include "FieldLists.h"
 #include "FieldSettingsFiles.h"
-#include "DisplaySettings.h"
 #include "FormatedButton.h"
 #include "HeaderBar.h"
 #include "HotButton.h"
-#include "PageBar.h"
-#include "RecordSpeedBar.h"
 #include "LetterBar.h"
 #include "Options.h"
 #include "OptionsFiles.h"
+#include "PageBar.h"
 #include "ProductParameters.h"
+#include "RecordSpeedBar.h"
 #include "RecordStore.h"
+#include "RecordTemplateMenus.h"
 #include "SettingsFile.h"
 #include "SortBar.h"
 #include "WaitCursor.h"
@@ -21,7 +22,6 @@
 #include "WindowSettings.h"
 #include "_BtnEd.h"
 #include "_DateEd.h"
-#include "RecordTemplateMenus.h"
 #include "_Lookup.h"
 #include "_SortDlg.h"
 #include "_imgdb.h"
@@ -557,8 +557,7 @@ void TForm1::finishCreation() {
     hooks.applyCaptions = [this] {
         applyCaptions();
         m_header->ApplyCaptions();
-        if (m_store)
-            m_sortBar->setChoices(SortChoices(sortFields(fieldCaptions(), *m_store)));
+        updateSortChoices();
         VelkaHeader1HChange();
     };
     hooks.applyColors = [this] { applyColors(m_colors); };
@@ -598,9 +597,15 @@ void TForm1::finishCreation() {
 void TForm1::openBrowseSet() {
     m_letters = std::make_unique<LetterTabs>(*m_store);
     m_card->setLetterTabs(m_letters.get());
-    m_sortBar->setChoices(SortChoices(sortFields(fieldCaptions(), *m_store)));
+    updateSortChoices();
     m_store->setAfterIndexHook([this] { indexChanged(); });
     indexChanged();
+}
+
+// The sort bar's menus name the fields by their captions.
+void TForm1::updateSortChoices() {
+    if (m_store)
+        m_sortBar->setChoices(SortChoices(sortFields(fieldCaptions(), *m_store)));
 }
 
 bool TForm1::openDatabase() {
@@ -879,7 +884,8 @@ void TForm1::createRecordOperations() {
     m_templateMenus = new RecordTemplateMenus(*m_records, this);
     m_statusLine->layout()->addWidget(m_templateMenus->templateButton());
     // The card menu's replace submenu lives in a holder menu of its own.
-    m_cardReplaceMenu = m_templateMenus->addReplaceMenu(new QMenu(this), tr("R&eplace Record With Template"));
+    m_cardReplaceMenu =
+        m_templateMenus->addReplaceMenu(new QMenu(this), tr("R&eplace Record With Template"));
 }
 
 void TForm1::updateRecordCommands() {

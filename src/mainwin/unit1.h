@@ -5,8 +5,8 @@
 #include "CommandTarget.h"
 #include "FieldModel.h"
 #include "LetterTabs.h"
-#include "RecordCard.h"
 #include "Options.h"
+#include "RecordCard.h"
 #include "RecordList.h"
 #include "RecordOperations.h"
 #include "_Index.h"
@@ -172,6 +172,7 @@ private:
     void updatePageCommands(int count);
     void createLetterBar();
     void openBrowseSet();
+    void updateSortChoices();
     // After the record store switched the browse cursor to another index.
     void indexChanged();
     void resetLetterTabs();

@@ -60,10 +60,9 @@ void TIndex::LoadSortOrder(const std::filesystem::path& file) {
 
 bool TIndex::StoreSortOrder(const std::filesystem::path& file) const {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    const char bytes[4] = {static_cast<char>(order.primaryColumn),
-                           static_cast<char>(order.primaryDescending),
-                           static_cast<char>(order.secondaryColumn),
-                           static_cast<char>(order.secondaryDescending)};
+    const char bytes[4] = {
+        static_cast<char>(order.primaryColumn), static_cast<char>(order.primaryDescending),
+        static_cast<char>(order.secondaryColumn), static_cast<char>(order.secondaryDescending)};
     return out.write(bytes, sizeof bytes) && out.flush();
 }
 
@@ -99,8 +98,8 @@ void TIndex::buildSingle(const ColumnDef& column, bool descending) {
     const int textDirection = descending ? kDescendingIndex : 0;
     switch (column.kind) {
     case ColumnKind::Character:
-        m_expression = column.width <= kKeyRoom ? "UPPER(" + name + ")"
-                                                : "UPPER(SUBSTR(" + name + ", 1, 99))";
+        m_expression =
+            column.width <= kKeyRoom ? "UPPER(" + name + ")" : "UPPER(SUBSTR(" + name + ", 1, 99))";
         m_options |= textDirection;
         break;
     case ColumnKind::Numeric:

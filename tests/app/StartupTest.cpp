@@ -1,8 +1,9 @@
+#include "Startup.h"
+
 #include "Directories.h"
 #include "Options.h"
 #include "Product.h"
 #include "ScriptedMessages.h"
-#include "Startup.h"
 #include "TempDir.h"
 
 #include <QDir>

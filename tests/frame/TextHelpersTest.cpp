@@ -7,7 +7,6 @@
 
 namespace {
 
-
 struct SeparatorCase {
     QChar decimal;
     QChar thousands;

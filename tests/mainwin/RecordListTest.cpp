@@ -17,10 +17,10 @@
 #include "platform/Cp1252.h"
 #include "platform/Locale.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
-#include <QAbstractButton>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;

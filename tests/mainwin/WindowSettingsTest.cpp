@@ -1,5 +1,6 @@
-#include "TempDir.h"
 #include "WindowSettings.h"
+
+#include "TempDir.h"
 
 #include <QFile>
 #include <QTabWidget>

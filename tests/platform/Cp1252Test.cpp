@@ -24,8 +24,7 @@ TEST(Cp1252, MapsTheSpecialRangeAndLatin1) {
         {0x99, 0x2122}, // trade mark
         {0x9F, 0x0178}, // Y with diaeresis
         {0x81, 0x0081}, // undefined in Windows-1252: kept as the control of the same value
-        {0x8D, 0x008D}, {0x8F, 0x008F}, {0x90, 0x0090}, {0x9D, 0x009D},
-        {0xE9, 0x00E9}, // e acute
+        {0x8D, 0x008D}, {0x8F, 0x008F}, {0x90, 0x0090}, {0x9D, 0x009D}, {0xE9, 0x00E9}, // e acute
         {0x41, 0x0041},
     };
     for (const Case& c : cases) {
@@ -36,7 +35,7 @@ TEST(Cp1252, MapsTheSpecialRangeAndLatin1) {
 }
 
 TEST(Cp1252, UnmappableCharactersBecomeQuestionMarks) {
-    EXPECT_EQ(cp1252::fromUnicode(QString::fromUtf8("a\u0416b")), "a?b");       // Cyrillic
+    EXPECT_EQ(cp1252::fromUnicode(QString::fromUtf8("a\u0416b")), "a?b");     // Cyrillic
     EXPECT_EQ(cp1252::fromUnicode(QString::fromUtf8("x\U0001F600y")), "x?y"); // one emoji, one '?'
 }
 

@@ -1,5 +1,6 @@
-#include "TempDir.h"
 #include "platform/FileLookup.h"
+
+#include "TempDir.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -16,8 +16,8 @@ TEST(Messages, ScriptedResponderRecordsTextsKindsAndAnswers) {
     EXPECT_TRUE(confirm("Again?"));
 
     ASSERT_EQ(messages.shown().size(), 4);
-    EXPECT_EQ(messages.texts(), QStringList({"Could not Open the Master.dbf file!", "Backup Failed!",
-                                             "Retry?", "Again?"}));
+    EXPECT_EQ(messages.texts(), QStringList({"Could not Open the Master.dbf file!",
+                                             "Backup Failed!", "Retry?", "Again?"}));
     EXPECT_EQ(messages.shown()[0].kind, MessageKind::Error);
     EXPECT_EQ(messages.shown()[0].buttons, MessageButtons::Ok);
     EXPECT_EQ(messages.shown()[1].buttons, MessageButtons::OkHelp);

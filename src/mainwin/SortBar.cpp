@@ -124,10 +124,10 @@ TSortButton::TSortButton(QWidget* parent) : QWidget(parent) {
     connect(m_primary, &QPushButton::clicked, this, &TSortButton::sortDialogRequested);
     connect(m_secondary, &QPushButton::clicked, this, &TSortButton::sortDialogRequested);
     connect(m_filter, &QPushButton::clicked, this, &TSortButton::filterDialogRequested);
-    connect(m_primary, &QWidget::customContextMenuRequested, this, &TSortButton::PopupPrimaryMenu);
+    connect(m_primary, &QWidget::customContextMenuRequested, this, [this] { PopupPrimaryMenu(); });
     connect(m_secondary, &QWidget::customContextMenuRequested, this,
-            &TSortButton::PopupSecondaryMenu);
-    connect(m_filter, &QWidget::customContextMenuRequested, this, &TSortButton::PopupFilterMenu);
+            [this] { PopupSecondaryMenu(); });
+    connect(m_filter, &QWidget::customContextMenuRequested, this, [this] { PopupFilterMenu(); });
     setFixedHeight(m_primary->sizeHint().height());
     setSortOrder({});
     setFilterState(0);
@@ -275,18 +275,18 @@ QMenu* TSortButton::filterMenu() {
     return menu;
 }
 
-void TSortButton::popup(QMenu* menu, QWidget* button) {
-    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+void TSortButton::popup(QMenu* menu, QWidget* button, const std::optional<QPoint>& at) {
+    menu->popup(at.value_or(button->mapToGlobal(QPoint(0, button->height()))));
 }
 
-void TSortButton::PopupPrimaryMenu() {
-    popup(primaryMenu(), m_primary);
+void TSortButton::PopupPrimaryMenu(const std::optional<QPoint>& at) {
+    popup(primaryMenu(), m_primary, at);
 }
 
-void TSortButton::PopupSecondaryMenu() {
-    popup(secondaryMenu(), m_secondary);
+void TSortButton::PopupSecondaryMenu(const std::optional<QPoint>& at) {
+    popup(secondaryMenu(), m_secondary, at);
 }
 
-void TSortButton::PopupFilterMenu() {
-    popup(filterMenu(), m_filter);
+void TSortButton::PopupFilterMenu(const std::optional<QPoint>& at) {
+    popup(filterMenu(), m_filter, at);
 }

@@ -4,9 +4,11 @@
 #include "_Index.h"
 
 #include <QList>
+#include <QPoint>
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 class QMenu;
 
@@ -74,9 +76,10 @@ public:
     QMenu* primaryMenu();
     QMenu* secondaryMenu();
     QMenu* filterMenu();
-    void PopupPrimaryMenu();
-    void PopupSecondaryMenu();
-    void PopupFilterMenu();
+    // Each menu opens below its button, or at `at` (global) when the keyboard asks for it.
+    void PopupPrimaryMenu(const std::optional<QPoint>& at = std::nullopt);
+    void PopupSecondaryMenu(const std::optional<QPoint>& at = std::nullopt);
+    void PopupFilterMenu(const std::optional<QPoint>& at = std::nullopt);
 
 signals:
     void sortDialogRequested();
@@ -95,7 +98,7 @@ private:
                          bool descending);
     void addDirectionMenu(QMenu* menu, const QString& title, bool descending,
                           bool (SortChoices::*choice)(store::SortColumns&, bool) const);
-    void popup(QMenu* menu, QWidget* button);
+    void popup(QMenu* menu, QWidget* button, const std::optional<QPoint>& at);
 
     SortChoices m_choices;
     store::SortColumns m_order;

@@ -1,5 +1,6 @@
 #include "CardDecorations.h"
 
+#include "AddressEdit.h"
 #include "CardArranger.h"
 #include "Directories.h"
 #include "FieldAppearance.h"
@@ -41,6 +42,16 @@ bool colorDialog(ColorScheme& scheme, const CardDecorations::ColorChoice& choice
     SetColorsDialog dialog(scheme, choice.title, choice.first, choice.choices,
                            QString::fromStdString(file), QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted && dialog.changed();
+}
+
+// An editor with a menu of its own asks for the window's field font and colour commands.
+template <typename Editor>
+void followOwnMenu(CardDecorations* decorations, Editor* editor, void (Editor::*fontSignal)(),
+                   void (Editor::*colorSignal)()) {
+    QObject::connect(editor, fontSignal, decorations,
+                     [decorations, editor] { decorations->fieldFontCommand(editor); });
+    QObject::connect(editor, colorSignal, decorations,
+                     [decorations, editor] { decorations->fieldColorCommand(editor); });
 }
 
 } // namespace
@@ -111,17 +122,16 @@ void CardDecorations::attachEditorMenus(QWidget* window) {
     for (const FieldModel::Field& field : m_fields.fields()) {
         QWidget* editor = field.editor;
         if (auto* date = qobject_cast<TDateEdit*>(editor)) {
-            connect(date, &TDateEdit::fontRequested, this,
-                    [this, date] { fieldFontCommand(date); });
-            connect(date, &TDateEdit::colorRequested, this,
-                    [this, date] { fieldColorCommand(date); });
+            followOwnMenu(this, date, &TDateEdit::fontRequested, &TDateEdit::colorRequested);
+            continue;
+        }
+        if (auto* address = qobject_cast<AddressEdit*>(editor)) {
+            followOwnMenu(this, address, &AddressEdit::fontRequested, &AddressEdit::colorRequested);
             continue;
         }
         if (auto* attachment = qobject_cast<TMultiMediaEdit*>(editor)) {
-            connect(attachment, &TMultiMediaEdit::setFontRequested, this,
-                    [this, attachment] { fieldFontCommand(attachment); });
-            connect(attachment, &TMultiMediaEdit::setColorRequested, this,
-                    [this, attachment] { fieldColorCommand(attachment); });
+            followOwnMenu(this, attachment, &TMultiMediaEdit::setFontRequested,
+                          &TMultiMediaEdit::setColorRequested);
             continue;
         }
         if (field.kind == FieldKind::Picture)

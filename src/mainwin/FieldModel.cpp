@@ -3,9 +3,12 @@
 #include "StandardEditors.h"
 #include "_Curred.h"
 #include "_DateEd.h"
+#include "_EMed.h"
 #include "_Lookup.h"
 #include "_MMEd.h"
 #include "_PhoneEd.h"
+#include "_WebEd.h"
+#include "_bmp.h"
 #include "_calced.h"
 #include "_imgdb.h"
 
@@ -16,6 +19,10 @@ std::optional<FieldKind> FieldModel::kindOf(const QWidget* editor) {
     // Order matters: a calculated amount is also an amount editor.
     if (qobject_cast<const TDateEdit*>(editor))
         return FieldKind::Date;
+    if (qobject_cast<const TEMailEdit*>(editor))
+        return FieldKind::Email;
+    if (qobject_cast<const TWebEdit*>(editor))
+        return FieldKind::WebAddress;
     if (qobject_cast<const TMultiMediaEdit*>(editor))
         return FieldKind::Attachment;
     if (qobject_cast<const TMemo*>(editor))
@@ -30,7 +37,7 @@ std::optional<FieldKind> FieldModel::kindOf(const QWidget* editor) {
         return FieldKind::ListText;
     if (qobject_cast<const TEdit*>(editor))
         return FieldKind::Text;
-    if (qobject_cast<const TDbMultiImgControl*>(editor))
+    if (qobject_cast<const TBmpControl*>(editor) || qobject_cast<const TDbMultiImgControl*>(editor))
         return FieldKind::Picture;
     return std::nullopt;
 }

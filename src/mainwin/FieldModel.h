@@ -11,6 +11,8 @@ class QWidget;
 // What kind of value a field holds, told by the class of its editor.
 enum class FieldKind {
     Date,
+    Email,
+    WebAddress,
     Attachment,
     MultiLineText,
     Amount,

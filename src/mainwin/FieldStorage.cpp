@@ -1,5 +1,6 @@
 #include "FieldStorage.h"
 
+#include "PictureEditor.h"
 #include "RecordTemplates.h"
 #include "StandardEditors.h"
 #include "_Curred.h"
@@ -7,7 +8,6 @@
 #include "_Lookup.h"
 #include "_MMEd.h"
 #include "_calced.h"
-#include "_imgdb.h"
 #include "dbase/Cursor.h"
 #include "dbase/DbError.h"
 #include "imaging/StoredPicture.h"
@@ -57,8 +57,28 @@ void setLineText(QWidget* editor, const QString& text) {
         line->setText(text);
 }
 
-std::optional<QByteArray> wholePicture(const TDbMultiImgControl& editor) {
-    return imaging::toStoredBitmap(editor.picture());
+// A picture is written only when it changed, unless the whole card is being copied.
+void loadPicture(QWidget* editor, const QByteArray& blob, LoadMode mode) {
+    auto* picture = static_cast<media::PictureEditor*>(editor);
+    if (mode == LoadMode::Record)
+        picture->loadFromField(blob);
+    else
+        picture->loadCopiedField(blob);
+}
+
+std::optional<QByteArray> pictureToStore(QWidget* editor, StoreMode mode) {
+    auto* picture = static_cast<media::PictureEditor*>(editor);
+    if (mode == StoreMode::Whole)
+        return imaging::toStoredBitmap(picture->picture());
+    return picture->valueToStore();
+}
+
+void clearPicture(QWidget* editor) {
+    static_cast<media::PictureEditor*>(editor)->clear();
+}
+
+bool isEmptyPicture(QWidget* editor) {
+    return static_cast<media::PictureEditor*>(editor)->isEmpty();
 }
 
 } // namespace
@@ -79,12 +99,8 @@ void load(const FieldModel::Field& field, const dbase::Cursor& cursor, int colum
             break;
         case FieldKind::Picture: {
             const std::string bytes = cursor.bytes(column);
-            const QByteArray blob(bytes.data(), static_cast<qsizetype>(bytes.size()));
-            auto* picture = static_cast<TDbMultiImgControl*>(field.editor);
-            if (mode == LoadMode::Record)
-                picture->loadFromField(blob);
-            else
-                picture->loadCopiedField(blob);
+            loadPicture(field.editor,
+                        QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), mode);
             break;
         }
         case FieldKind::Date: {
@@ -128,9 +144,7 @@ void store(const FieldModel::Field& field, dbase::Cursor& cursor, int column, St
         }
         break;
     case FieldKind::Picture: {
-        const auto value = mode == StoreMode::Whole
-                               ? wholePicture(*static_cast<TDbMultiImgControl*>(field.editor))
-                               : static_cast<TDbMultiImgControl*>(field.editor)->valueToStore();
+        const auto value = pictureToStore(field.editor, mode);
         if (!value)
             break;
         if (value->isEmpty())
@@ -168,8 +182,8 @@ void store(const FieldModel::Field& field, dbase::Cursor& cursor, int column, St
 }
 
 void markStored(const FieldModel::Field& field) {
-    if (field.kind == FieldKind::Picture)
-        static_cast<TDbMultiImgControl*>(field.editor)->markStored();
+    if (auto* picture = qobject_cast<media::PictureEditor*>(field.editor))
+        picture->markStored();
 }
 
 void clear(const FieldModel::Field& field) {
@@ -178,7 +192,7 @@ void clear(const FieldModel::Field& field) {
         static_cast<TMemo*>(field.editor)->clear();
         break;
     case FieldKind::Picture:
-        static_cast<TDbMultiImgControl*>(field.editor)->clear();
+        clearPicture(field.editor);
         break;
     case FieldKind::Date:
         static_cast<TDateEdit*>(field.editor)->setDate({});
@@ -200,7 +214,7 @@ void clear(const FieldModel::Field& field) {
 bool holdsValue(const FieldModel::Field& field) {
     switch (field.kind) {
     case FieldKind::Picture:
-        return !static_cast<TDbMultiImgControl*>(field.editor)->isEmpty();
+        return !isEmptyPicture(field.editor);
     case FieldKind::MultiLineText:
         return !static_cast<TMemo*>(field.editor)->toPlainText().isEmpty();
     case FieldKind::Date:
@@ -224,7 +238,7 @@ bool isEmptyText(const FieldModel::Field& field) {
     if (field.kind == FieldKind::MultiLineText)
         return static_cast<TMemo*>(field.editor)->toPlainText().isEmpty();
     if (field.kind == FieldKind::Picture)
-        return static_cast<TDbMultiImgControl*>(field.editor)->isEmpty();
+        return isEmptyPicture(field.editor);
     return lineText(field.editor).isEmpty();
 }
 

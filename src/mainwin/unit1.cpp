@@ -11,6 +11,7 @@
 #include "Options.h"
 #include "OptionsFiles.h"
 #include "PageBar.h"
+#include "PictureEditor.h"
 #include "ProductParameters.h"
 #include "RecordSpeedBar.h"
 #include "RecordStore.h"
@@ -24,7 +25,6 @@
 #include "_DateEd.h"
 #include "_Lookup.h"
 #include "_SortDlg.h"
-#include "_imgdb.h"
 #include "_listdlg.h"
 #include "dbase/Cursor.h"
 #include "platform/Cp1252.h"
@@ -81,6 +81,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     m_splitter = new QSplitter(Qt::Horizontal, book);
     m_splitter->setObjectName("Splitter");
     m_splitter->setChildrenCollapsible(false);
+    // While dragging, a line follows the pointer; the pages take the new widths on release.
+    m_splitter->setOpaqueResize(false);
     m_splitter->setHandleWidth(8);
     m_splitter->addWidget(createLeftPage());
     m_splitter->addWidget(createRightPage());
@@ -120,6 +122,7 @@ QWidget* TForm1::createLeftPage() {
     m_sortBar = new TSortButton(m_leftPage);
     connect(m_sortBar, &TSortButton::sortOrderChosen, this, &TForm1::ChooseSortOrder);
     connect(m_sortBar, &TSortButton::sortDialogRequested, this, &TForm1::SortButton1Click);
+    connect(m_sortBar, &TSortButton::filterDialogRequested, this, [this] { B_FilterClick(); });
     connect(m_sortBar, &TSortButton::filterStateChosen, this, &TForm1::ChooseFilterState);
     layout->addWidget(m_sortBar);
     m_header = new TVelkaHeader(fieldCaptions(), m_leftPage);
@@ -474,22 +477,6 @@ void TForm1::SetLetterTabsEnabled(bool enabled) {
     ApplySortChange();
 }
 
-void TForm1::PopupHeaderMenu() {
-    m_header->PopupHeaderMenu(m_header->mapToGlobal(QPoint(0, m_header->height())));
-}
-
-void TForm1::PopupPrimarySortMenu() {
-    m_sortBar->PopupPrimaryMenu();
-}
-
-void TForm1::PopupSecondarySortMenu() {
-    m_sortBar->PopupSecondaryMenu();
-}
-
-void TForm1::PopupFilterMenu() {
-    m_sortBar->PopupFilterMenu();
-}
-
 QWidget* TForm1::createRightPage() {
     m_rightPage = new QFrame;
     m_rightPage->setObjectName("RightPage");
@@ -826,13 +813,13 @@ void TForm1::popUpBarMenu(KeyMenu menu, const QPoint& at) {
         m_header->PopupHeaderMenu(at);
         break;
     case KeyMenu::PrimarySort:
-        m_sortBar->PopupPrimaryMenu();
+        m_sortBar->PopupPrimaryMenu(at);
         break;
     case KeyMenu::SecondarySort:
-        m_sortBar->PopupSecondaryMenu();
+        m_sortBar->PopupSecondaryMenu(at);
         break;
     case KeyMenu::Filter:
-        m_sortBar->PopupFilterMenu();
+        m_sortBar->PopupFilterMenu(at);
         break;
     default:
         break;
@@ -852,7 +839,7 @@ void TForm1::setEditorsEnabled(bool enabled) {
         field.editor->setEnabled(enabled);
         if (auto* buttonEdit = qobject_cast<TMyBtnEdit*>(field.editor))
             buttonEdit->setLocked(!enabled);
-        else if (auto* picture = qobject_cast<TDbMultiImgControl*>(field.editor))
+        else if (auto* picture = qobject_cast<media::PictureEditor*>(field.editor))
             picture->setLocked(!enabled);
     }
 }

@@ -108,11 +108,6 @@ public:
     const LetterTabs* letterTabs() const { return m_letters.get(); }
     LetterBar* letterBar() const { return m_letterBar; }
 
-    // The header (F5) and sort bar (F6, F7, F8) menus.
-    void PopupHeaderMenu();
-    void PopupPrimarySortMenu();
-    void PopupSecondarySortMenu();
-    void PopupFilterMenu();
     TVelkaHeader* header() const { return m_header; }
     TSortButton* sortBar() const { return m_sortBar; }
     // Takes a sort order chosen on the sort bar (or in the sort dialog) after the card's

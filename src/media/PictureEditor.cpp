@@ -263,6 +263,11 @@ QMenu* PictureEditor::createContextMenu() {
     return menu;
 }
 
+void PictureEditor::clear() {
+    m_field.clear();
+    showPicture();
+}
+
 void PictureEditor::loadField(const QByteArray& blob) {
     const QString damage = m_field.loadFromField(blob);
     showPicture();

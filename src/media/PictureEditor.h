@@ -44,6 +44,24 @@ public:
     };
     static constexpr int helpTopic = 132;
 
+    // The record field behind the editor. The shown record's picture; an empty blob clears
+    // the editor, a damaged one clears it too and throws PictureFieldError.
+    void loadFromField(const QByteArray& blob) { loadField(blob); }
+    // A picture from another record (the copy buffer, a template): it belongs to the card's
+    // record now, so it is stored with it.
+    void loadCopiedField(const QByteArray& blob) {
+        loadField(blob);
+        m_field.replace(QImage(m_field.image()));
+    }
+    // Nothing when the field is to stay as it is: the picture was neither changed nor loaded
+    // from a file since the record was shown, so moving through records never rewrites a
+    // picture. Empty bytes clear the field; otherwise the picture as a bitmap.
+    std::optional<QByteArray> valueToStore() const { return m_field.valueToStore(); }
+    // The card stored the picture: it is the record's again.
+    void markStored() { m_field.markStored(); }
+    // Emptied as the card empties its editors for a new record; nothing to store.
+    void clear();
+
     const QImage& picture() const { return m_field.image(); }
     bool isEmpty() const { return m_field.isEmpty(); }
     bool isModified() const { return m_field.isModified(); }

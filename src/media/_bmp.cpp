@@ -1,7 +1,5 @@
 #include "_bmp.h"
 
-#include "imaging/StoredPicture.h"
-
 TBmpControl::TBmpControl(QWidget* parent)
     : PictureEditor(tr("Bitmaps (*.bmp)"), tr("Bitmaps (*.bmp)"), parent) {
     addCommand(Command::Clear, tr("Clear"), tr("Clear"), true);
@@ -13,8 +11,4 @@ TBmpControl::TBmpControl(QWidget* parent)
     addCommand(Command::Paste, tr("Paste"), tr("Paste"), false);
     addMenuSeparator();
     addCommand(Command::Help, tr("Help"), {}, false);
-}
-
-QByteArray TBmpControl::fieldValue() const {
-    return imaging::toStoredBitmap(picture());
 }

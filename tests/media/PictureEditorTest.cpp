@@ -335,14 +335,19 @@ TEST(PictureEditor, AutoStretchFitsThePictureToTheBox) {
     EXPECT_EQ(view->shownSize(), QSize(box.width(), box.width() / 4));
 }
 
-TEST(BitmapPicture, StoresEveryPictureAndAnEmptyOneAsAnEmptyField) {
+TEST(BitmapPicture, WritesItsFieldOnlyWhenThePictureChanged) {
     TBmpControl editor;
     editor.loadFromField(storedBytesOf(samplePicture()));
-    EXPECT_EQ(rgb(imaging::fromStored(editor.fieldValue()).image), samplePicture());
+    EXPECT_EQ(rgb(editor.picture()), samplePicture());
+    // Moving through records never rewrites a picture stored in another format.
+    EXPECT_FALSE(editor.valueToStore().has_value());
     EXPECT_EQ(editor.commandAction(Command::Scan), nullptr);
     editor.clearPicture();
-    EXPECT_TRUE(editor.fieldValue().isEmpty());
+    ASSERT_TRUE(editor.valueToStore().has_value());
+    EXPECT_TRUE(editor.valueToStore()->isEmpty());
+    // A damaged field is reported and left as it is.
     EXPECT_THROW(editor.loadFromField("BM broken"), PictureFieldError);
+    EXPECT_FALSE(editor.valueToStore().has_value());
 }
 
 TEST(PictureEditor, CaptureSaysSoWhereTheDesktopCannotBeRead) {

@@ -23,9 +23,11 @@ protected:
         openWindow();
     }
 
-    void openWindow() {
+    // A first start has no placement yet; later starts restore their own.
+    void openWindow(bool firstStart = true) {
         m_window = std::make_unique<TForm3>();
-        m_window->resize(760, 480);
+        if (firstStart)
+            m_window->resize(760, 480);
         m_window->show();
         QApplication::processEvents();
     }
@@ -36,7 +38,7 @@ protected:
         GeneralOptions options;
         LoadGeneralOptions(directories().settingsDirectory, options);
         generalOptions() = options;
-        openWindow();
+        openWindow(false);
     }
 
     void addRecords(int count) {
@@ -107,7 +109,7 @@ TEST_F(MainWindowTest, F2OpensTheDisplaySettingsMenu) {
     popup->close();
 }
 
-TEST_F(MainWindowTest, HidingTheSpeedBarKeepsThePagesAndSurvivesARestart) {
+TEST_F(MainWindowTest, DisplayModePageOrderAndPlacementSurviveARestart) {
     ASSERT_TRUE(speedBar()->isVisible());
     const QSize pages = m_window->centralWidget()->size();
     const int height = m_window->height();
@@ -123,10 +125,14 @@ TEST_F(MainWindowTest, HidingTheSpeedBarKeepsThePagesAndSurvivesARestart) {
 
     m_window->notebook()->tabBar()->moveTab(0, 2);
     const QString firstTab = m_window->notebook()->tabText(0);
+    m_window->setGeometry(40, 30, 820, 520);
+    QApplication::processEvents();
+    const QRect placed = m_window->geometry();
     restart();
     EXPECT_FALSE(speedBar()->isVisible());
     EXPECT_EQ(m_window->notebook()->tabText(0), firstTab);
     EXPECT_EQ(generalOptions().menusAndSpeedBars, 1);
+    EXPECT_EQ(m_window->geometry(), placed);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // The product window as a user drives it: keys, display modes and what survives a restart.
+#include "FormatedButton.h"
 #include "OptionsFiles.h"
 #include "ScriptedMessages.h"
 #include "Unit3.h"
@@ -99,6 +100,43 @@ TEST_F(MainWindowTest, PageKeysMoveTheListAndAltDigitsChooseCardPages) {
     m_window->clickRow(0);
     press(Qt::Key_PageDown, Qt::AltModifier);
     EXPECT_EQ(m_window->card()->cardPosition(), 2);
+}
+
+TEST_F(MainWindowTest, QuickViewListsEveryFieldOfARowsRecord) {
+    m_window.reset();
+    {
+        dbase::Cursor cursor(m_root / "DATA", "data.dbf");
+        cursor.open();
+        cursor.first();
+        cursor.edit();
+        cursor.setDate(8, "20240703");                   // Purchase Date
+        cursor.setText(22, "First line\r\nSecond line"); // Notes
+        cursor.setText(3, std::string(60, 'P'));         // Producer, longer than a listing
+        cursor.post();
+        cursor.flush();
+    }
+    openWindow();
+    const QStringList values = m_window->rowFieldValues(0);
+    ASSERT_EQ(values.size(), 22);
+    EXPECT_EQ(values[0], "Item 00");
+    EXPECT_EQ(values[6], "07/03/2024");
+    EXPECT_EQ(values[8], "<PICTURE> - Empty");
+    EXPECT_EQ(values[20], "First line");
+    // The menu shows at most 50 characters of a value.
+    auto* menu = m_window->findChild<QMenu*>("PopupMenu1");
+    ASSERT_NE(menu, nullptr);
+    QMenu* quickView = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == "&Quick View")
+            quickView = action->menu();
+    ASSERT_NE(quickView, nullptr);
+    m_window->recordRows().first()->customContextMenuRequested(QPoint(2, 2));
+    QApplication::processEvents();
+    ASSERT_EQ(quickView->actions().size(), 22);
+    EXPECT_EQ(quickView->actions()[1]->text(), QString(50, 'P'));
+    EXPECT_FALSE(quickView->actions()[0]->isEnabled());
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
 }
 
 TEST_F(MainWindowTest, F2OpensTheDisplaySettingsMenu) {

@@ -17,7 +17,6 @@ int main(int argc, char* argv[]) {
     installProductParameters(larkspanProduct());
     const ProductParameters& product = productParameters();
     QApplication::setApplicationName(product.applicationTitle);
-    QApplication::setApplicationDisplayName(product.applicationTitle);
 
     platform::MessageBoxResponder messageBoxes(product.productTitle);
     platform::setMessageResponder(&messageBoxes);

@@ -126,6 +126,10 @@ bool DisplayModes::choose(DisplayChoice choice) {
     case DisplayChoice::HideHints:
         m_hints.setHintsShown(options.hintMessages == 0);
         return true;
+    case DisplayChoice::LetterTabsInCenter:
+    case DisplayChoice::LetterTabsOnRight:
+        // The window moves the letter bar when it lays itself out again.
+        break;
     default:
         return true;
     }

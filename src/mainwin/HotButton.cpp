@@ -13,12 +13,14 @@ THotBtn::THotBtn(QWidget* parent) : QToolButton(parent) {
 }
 
 QColor THotBtn::captionColor() const {
-    return palette().color(QPalette::ButtonText);
+    return palette().color(QPalette::Active, QPalette::ButtonText);
 }
 
 void THotBtn::setCaptionColor(const QColor& color) {
+    // Only the enabled looks: a disabled button keeps its greyed caption.
     QPalette colors = palette();
-    colors.setColor(QPalette::ButtonText, color);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        colors.setColor(group, QPalette::ButtonText, color);
     setPalette(colors);
 }
 

@@ -190,8 +190,10 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     // A key travels from the focused control up to the window; it is read once, on arrival.
-    QWidget* firstReceiver = QApplication::focusWidget();
-    if (!firstReceiver || firstReceiver->window() != m_window)
+    // The window's own focus widget receives it first, also while the application counts no
+    // window as active (as without a window manager).
+    QWidget* firstReceiver = m_window->focusWidget();
+    if (!firstReceiver)
         firstReceiver = m_window;
     if (watched != firstReceiver)
         return false;
@@ -210,7 +212,7 @@ KeyContext KeyPreview::context() const {
 }
 
 int KeyPreview::focusedEditor() const {
-    const QWidget* focus = QApplication::focusWidget();
+    const QWidget* focus = m_window->focusWidget();
     if (!focus)
         return -1;
     const QList<QWidget*> editors = m_target.fieldEditors();

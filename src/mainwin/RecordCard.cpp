@@ -2,6 +2,7 @@
 
 #include "FieldStorage.h"
 #include "ProductParameters.h"
+#include "RecordList.h"
 #include "RecordStore.h"
 #include "TemplateLayout.h"
 #include "WaitCursor.h"
@@ -75,7 +76,9 @@ void RecordCard::ShowRecordAt(int index) {
     m_newRecord = false;
     m_recordInUse = false;
     const int count = recordCount();
-    if (count > countBefore)
+    // A new record was stored: the asked-for record moved one place down only when the new
+    // one came into the set ahead of it (in entry order it goes last).
+    if (count > countBefore && RecordList::positionOfCardRecord(browse, *m_card) <= index + 1)
         ++index;
     if (index < count) {
         moveBrowseTo(index, count);

@@ -133,6 +133,11 @@ TSortButton::TSortButton(QWidget* parent) : QWidget(parent) {
     setFilterState(0);
 }
 
+void TSortButton::setChoices(const SortChoices& choices) {
+    m_choices = choices;
+    setSortOrder(m_order);
+}
+
 void TSortButton::setSortOrder(const store::SortColumns& order) {
     m_order = order;
     const auto arrow = [this](bool descending) {

@@ -61,7 +61,8 @@ class TSortButton : public QWidget {
 public:
     explicit TSortButton(QWidget* parent = nullptr);
 
-    void setChoices(const SortChoices& choices) { m_choices = choices; }
+    // The labels name the sort fields by their captions, so they follow new choices.
+    void setChoices(const SortChoices& choices);
     const SortChoices& choices() const { return m_choices; }
     // Shows the sort state on the two sort buttons.
     void setSortOrder(const store::SortColumns& order);

@@ -731,8 +731,8 @@ void TForm1::showEvent(QShowEvent* event) {
         m_rightPage->setMinimumWidth(
             std::max(m_rightPage->minimumWidth(), m_designedPageWidth + chrome));
         centralWidget()->layout()->activate();
-        if (width() < minimumSizeHint().width())
-            resize(minimumSizeHint().width(), height());
+        // Nor can the window be made narrower than its pages need: it would cut the card off.
+        setMinimumWidth(std::max(minimumWidth(), minimumSizeHint().width()));
     }
     if (m_card->openCardCursor())
         m_card->ShowRecordAt(0);

@@ -69,6 +69,7 @@ public:
     bool letterTabs = false;
     int rowsWithRecords = 3;
     int focused = -1;
+    int displayModeChanges = 0;
     QMap<KeyMenu, QMenu*> barMenus;
     QMap<KeyMenu, QRect> anchors;
 
@@ -91,6 +92,7 @@ public:
     void letterTabsSettingChosen(bool enabled) override {
         calls << QString("letterTabsSettingChosen %1").arg(enabled);
     }
+    void displayModesChanged() override { ++displayModeChanges; }
 
     bool readOnlyMode() const override { return readOnly; }
     bool copyBufferHasRecord() const override { return copyBuffer; }

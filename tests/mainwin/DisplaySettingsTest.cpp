@@ -129,6 +129,16 @@ TEST_F(DisplaySettingsTest, LetterTabsSettingIsLeftToTheWindow) {
     EXPECT_EQ(generalOptions().recordDeleteMode, 1);
 }
 
+TEST_F(DisplaySettingsTest, LetterTabsLocationLaysTheWindowOutAgain) {
+    for (DisplayChoice choice :
+         {DisplayChoice::LetterTabsOnRight, DisplayChoice::LetterTabsInCenter}) {
+        const int changesBefore = m_window->displayModeChanges;
+        EXPECT_TRUE(choose(choice));
+        EXPECT_EQ(m_window->displayModeChanges, changesBefore + 1);
+    }
+    EXPECT_EQ(generalOptions().letterTabsLocation, 0);
+}
+
 TEST_F(DisplaySettingsTest, HiddenHintsNeverReachTheControls) {
     HintTarget target;
     target.show();

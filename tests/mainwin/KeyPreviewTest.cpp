@@ -216,6 +216,18 @@ TEST_F(KeyPreviewTest, CommandKeysRunAndNeverReachTheControl) {
     EXPECT_TRUE(m_window.editor(0)->keys.isEmpty());
 }
 
+TEST_F(KeyPreviewTest, CommandKeysRunWhileAnotherWindowIsActive) {
+    // Without a window manager keys may reach the window while another one is active.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_EQ(m_window.focusWidget(), m_window.editor(0));
+    QTest::keyClick(m_window.editor(0), Qt::Key_Y, Qt::AltModifier);
+    EXPECT_EQ(m_window.calls, QStringList{"B_RSynchroClick"});
+    EXPECT_TRUE(m_window.editor(0)->keys.isEmpty());
+}
+
 TEST_F(KeyPreviewTest, ADisabledCommandsKeyIsTakenWithoutEffect) {
     actions().setEnabled(Command::DeleteRecord, false);
     actions().setEnabled(Command::Last, false);

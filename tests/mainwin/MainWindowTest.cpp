@@ -139,6 +139,15 @@ TEST_F(MainWindowTest, QuickViewListsEveryFieldOfARowsRecord) {
         popup->close();
 }
 
+TEST_F(MainWindowTest, ANarrowWindowNeverCutsTheCardOff) {
+    m_window->resize(400, 480);
+    QApplication::processEvents();
+    auto* rightPage = m_window->findChild<QWidget*>("RightPage");
+    ASSERT_NE(rightPage, nullptr);
+    const QPoint rightEdge = rightPage->mapTo(m_window.get(), rightPage->rect().topRight());
+    EXPECT_LT(rightEdge.x(), m_window->width());
+}
+
 TEST_F(MainWindowTest, F2OpensTheDisplaySettingsMenu) {
     press(Qt::Key_F2);
     QWidget* popup = QApplication::activePopupWidget();

@@ -102,6 +102,25 @@ TEST_F(CardFixture, EmptyCardsStoreNothing) {
     EXPECT_EQ(cursor.text(2), "Chisel");
 }
 
+TEST_F(CardFixture, ClickingARowFromANewRecordShowsThatRow) {
+    auto window = openWindow();
+    for (const char* name : {"Anvil", "Bellows"}) {
+        itemName(*window)->setText(name);
+        window->card()->ShowNewRecord();
+    }
+    // In entry order the stored record goes last and the rows above it keep their places.
+    itemName(*window)->setText("Chisel");
+    window->clickRow(0);
+    EXPECT_EQ(itemName(*window)->text(), "Anvil");
+    EXPECT_EQ(storedRecords(), 3u);
+    // The blank row past the last record still asks for a new one.
+    window->card()->ShowNewRecord();
+    itemName(*window)->setText("Drill");
+    window->clickRow(3);
+    EXPECT_TRUE(window->card()->isNewRecord());
+    EXPECT_EQ(storedRecords(), 4u);
+}
+
 TEST_F(CardFixture, ARecordLockedElsewhereIsShownReadOnly) {
     {
         auto window = openWindow();

@@ -115,6 +115,18 @@ TEST(SortButton, LabelsAndMenusShowTheSortState) {
     EXPECT_EQ(chosen.at(0), order(2, true, 3, true));
 }
 
+TEST(SortButton, LabelsFollowRenamedCaptions) {
+    TSortButton bar;
+    bar.setChoices(sampleChoices());
+    bar.setSortOrder(order(2, false, 3, false));
+    bar.setChoices(SortChoices({{"Article", 2, true, true},
+                                {"Maker", 3, true, true},
+                                {"Cost", 4, false, true},
+                                {"Notes", 5, false, false}}));
+    EXPECT_EQ(bar.primaryText(), "Article");
+    EXPECT_EQ(bar.secondaryText(), "Maker");
+}
+
 TEST(SortButton, FilterMenuSetsTheStateAtOnce) {
     TSortButton bar;
     QList<int> chosen;

@@ -207,3 +207,18 @@ TEST(HotButton, CaptionTurnsRedUnderTheMouseAndBlackWhenItIsGone) {
     QApplication::sendEvent(button, &enter);
     EXPECT_EQ(button->captionColor(), QColor(Qt::black));
 }
+
+TEST(HotButton, ADisabledButtonStaysGreyedAfterTheMouseWasOverIt) {
+    THotBtn button;
+    button.setText("Last");
+    button.show();
+    const QColor greyed = button.palette().color(QPalette::Disabled, QPalette::ButtonText);
+    ASSERT_NE(greyed, QColor(Qt::black));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), button.mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(&button, &enter);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&button, &leave);
+    button.setEnabled(false);
+    EXPECT_EQ(button.palette().color(QPalette::Disabled, QPalette::ButtonText), greyed);
+    EXPECT_EQ(button.captionColor(), QColor(Qt::black));
+}

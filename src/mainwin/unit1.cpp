@@ -474,7 +474,12 @@ void TForm1::SetLetterTabsEnabled(bool enabled) {
     if (m_store->LetterTabsActive())
         m_store->CountLetters();
     resetLetterTabs();
+    const bool orderChanged = m_store->sortOrder().SortOrderChanged();
     ApplySortChange();
+    // The browse set changed under the card even when the order did not: its position would
+    // count in the old set, so the card starts again from the first record.
+    if (!orderChanged)
+        m_card->ReopenAndShowFirst();
 }
 
 QWidget* TForm1::createRightPage() {

@@ -148,6 +148,36 @@ TEST_F(MainWindowTest, ANarrowWindowNeverCutsTheCardOff) {
     EXPECT_LT(rightEdge.x(), m_window->width());
 }
 
+TEST_F(MainWindowTest, SwitchingLetterTabsLeavesNoStalePositionOnTheCard) {
+    m_window.reset();
+    {
+        dbase::Cursor cursor(m_root / "DATA", "data.dbf");
+        cursor.open();
+        for (const char* name : {"Anvil", "Bolt"}) {
+            cursor.append();
+            cursor.setNumber(0, 100 + name[0]);
+            cursor.setText(2, name);
+            cursor.post();
+        }
+        cursor.flush();
+    }
+    openWindow();
+    store::SortColumns byName;
+    byName.primaryColumn = 2;
+    m_window->ChooseSortOrder(byName);
+    m_window->A_BtnClick('I');
+    m_window->clickRow(4);
+    ASSERT_EQ(m_window->card()->cardPosition(), 5); // "Item 04", fifth under I
+
+    m_window->SetLetterTabsEnabled(false);
+    // The whole set is browsed now: the card starts again from its first record, so that its
+    // number means a place in this set and Next goes on from there.
+    EXPECT_EQ(m_window->card()->cardPosition(), 1);
+    m_window->Next1Click();
+    EXPECT_EQ(m_window->card()->cardPosition(), 2);
+    EXPECT_EQ(m_window->recordList().positionOfRow(m_window->selectedRow()), 1);
+}
+
 TEST_F(MainWindowTest, F2OpensTheDisplaySettingsMenu) {
     press(Qt::Key_F2);
     QWidget* popup = QApplication::activePopupWidget();

@@ -5,13 +5,13 @@
 #include "RecordList.h"
 #include "RecordStore.h"
 #include "TemplateLayout.h"
-#include "WaitCursor.h"
 #include "_DateEd.h"
 #include "dbase/Cursor.h"
 #include "dbase/DbError.h"
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
 #include "platform/Messages.h"
+#include "platform/WaitCursor.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -168,7 +168,7 @@ void RecordCard::LoadEditors(dbase::Cursor& cursor, FieldStorage::LoadMode mode)
 bool RecordCard::StoreEditors(dbase::Cursor& cursor) {
     if (m_recordInUse)
         return true;
-    WaitCursor wait;
+    platform::WaitCursor wait;
     const char oldLetter = m_newRecord ? 0 : m_recordLetter;
     const std::string oldSortText = sortText(cursor);
     char newLetter = 0;

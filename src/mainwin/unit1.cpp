@@ -18,7 +18,6 @@
 #include "RecordTemplateMenus.h"
 #include "SettingsFile.h"
 #include "SortBar.h"
-#include "WaitCursor.h"
 #include "WindowCommands.h"
 #include "WindowSettings.h"
 #include "_BtnEd.h"
@@ -30,6 +29,7 @@
 #include "platform/Cp1252.h"
 #include "platform/FileLookup.h"
 #include "platform/Shell.h"
+#include "platform/WaitCursor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -231,18 +231,23 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+ListColumn TForm1::columnOfField(int index) const {
+    const FieldModel::Field& field = m_fields.field(index);
+    ListColumn column;
+    column.column = FieldModel::columnOf(index);
+    column.kind = field.kind;
+    if (field.kind == FieldKind::Date)
+        column.dateFormat = static_cast<const TDateEdit*>(field.editor)->dateFormat();
+    return column;
+}
+
 QList<ListColumn> TForm1::listColumns() const {
     QList<ListColumn> columns;
     for (const HeaderSections::Section& section : m_header->sections().sections()) {
         ListColumn column;
+        if (section.fieldIndex >= 0 && section.fieldIndex < m_fields.count())
+            column = columnOfField(section.fieldIndex);
         column.widthPercent = section.share;
-        if (section.fieldIndex >= 0 && section.fieldIndex < m_fields.count()) {
-            const FieldModel::Field& field = m_fields.field(section.fieldIndex);
-            column.column = FieldModel::columnOf(section.fieldIndex);
-            column.kind = field.kind;
-            if (field.kind == FieldKind::Date)
-                column.dateFormat = static_cast<const TDateEdit*>(field.editor)->dateFormat();
-        }
         columns << column;
     }
     return columns;
@@ -398,7 +403,7 @@ void TForm1::ApplySortChange() {
     store::TIndex& sortOrder = m_store->sortOrder();
     const bool changed = sortOrder.SortOrderChanged();
     if (changed) {
-        const WaitCursor wait;
+        const platform::WaitCursor wait;
         m_card->closeCardCursor();
         m_listShown = false;
         // A new order starts without a filter; a failed switch keeps the old one.
@@ -447,7 +452,7 @@ void TForm1::ChooseFilterState(int state) {
     const auto chosen = static_cast<store::FilterState>(std::clamp(state, 0, 2));
     store::TIndex& sortOrder = m_store->sortOrder();
     {
-        const WaitCursor wait;
+        const platform::WaitCursor wait;
         m_card->closeCardCursor();
         m_listShown = false;
         m_store->setFilterState(chosen);
@@ -832,9 +837,12 @@ void TForm1::popUpBarMenu(KeyMenu menu, const QPoint& at) {
 }
 
 void TForm1::setEditorsEnabled(bool enabled) {
-    m_editorsLocked = !enabled;
-    if (m_decorations)
-        m_decorations->applyColors(m_editorsLocked);
+    // The card shows a record at every move; the editors change colour only with the lock.
+    if (m_editorsLocked == enabled) {
+        m_editorsLocked = !enabled;
+        if (m_decorations)
+            m_decorations->applyColors(m_editorsLocked);
+    }
     if (m_templateMenus)
         m_templateMenus->setReplaceEnabled(enabled);
     updateRecordCommands();
@@ -892,61 +900,6 @@ void TForm1::updateRecordCommands() {
     actions.setEnabled(Command::PasteRecord, m_records->canPaste());
 }
 
-void TForm1::B_PrintClick() {
-    if (m_records)
-        m_records->B_PrintClick();
-}
-
-void TForm1::B_RPrintClick() {
-    if (m_records)
-        m_records->B_RPrintClick();
-}
-
-void TForm1::B_RDeleteClick() {
-    if (m_records)
-        m_records->B_RDeleteClick();
-}
-
-void TForm1::B_RUndoClick() {
-    if (m_records)
-        m_records->B_RUndoClick();
-}
-
-void TForm1::B_RCopyClick() {
-    if (m_records)
-        m_records->B_RCopyClick();
-}
-
-void TForm1::B_RPasteClick() {
-    if (m_records)
-        m_records->B_RPasteClick();
-}
-
-void TForm1::PrintRecord1Click(int row) {
-    if (m_records)
-        m_records->PrintRecord1Click(row);
-}
-
-void TForm1::Deleterecord1Click(int row) {
-    if (m_records)
-        m_records->Deleterecord1Click(row);
-}
-
-void TForm1::CopyRecord1Click(int row) {
-    if (m_records)
-        m_records->CopyRecord1Click(row);
-}
-
-void TForm1::PasteRecord1Click(int row) {
-    if (m_records)
-        m_records->PasteRecord1Click(row);
-}
-
-void TForm1::SaveToTemplate1Click() {
-    if (m_records)
-        m_records->SaveToTemplate1Click();
-}
-
 bool TForm1::copyBufferHasRecord() const {
     return m_store && m_store->bufferFilled();
 }
@@ -965,14 +918,8 @@ QStringList TForm1::fieldValueCaptions(const dbase::Cursor& cursor) const {
             captions << platform::cp1252::toUnicode(cursor.text(column))
                             .section(QRegularExpression("[\\r\\n]"), 0, 0);
             break;
-        default: {
-            ListColumn listed;
-            listed.column = column;
-            listed.kind = field.kind;
-            if (field.kind == FieldKind::Date)
-                listed.dateFormat = static_cast<const TDateEdit*>(field.editor)->dateFormat();
-            captions << RecordList::cellText(cursor, listed, 2);
-        }
+        default:
+            captions << RecordList::cellText(cursor, columnOfField(i), 2);
         }
     }
     return captions;

@@ -76,17 +76,23 @@ public:
     void SortButton1Click() override;
 
     // Commands on one record: the card's, or a record list row's.
-    void B_PrintClick() override;
-    void B_RPrintClick() override;
-    void B_RDeleteClick() override;
-    void B_RUndoClick() override;
-    void B_RCopyClick() override;
-    void B_RPasteClick() override;
-    void PrintRecord1Click(int row) override;
-    void Deleterecord1Click(int row) override;
-    void CopyRecord1Click(int row) override;
-    void PasteRecord1Click(int row) override;
-    void SaveToTemplate1Click() override;
+    void B_PrintClick() override { onRecords(&RecordOperations::B_PrintClick); }
+    void B_RPrintClick() override { onRecords(&RecordOperations::B_RPrintClick); }
+    void B_RDeleteClick() override { onRecords(&RecordOperations::B_RDeleteClick); }
+    void B_RUndoClick() override { onRecords(&RecordOperations::B_RUndoClick); }
+    void B_RCopyClick() override { onRecords(&RecordOperations::B_RCopyClick); }
+    void B_RPasteClick() override { onRecords(&RecordOperations::B_RPasteClick); }
+    void PrintRecord1Click(int row) override {
+        onRecords(&RecordOperations::PrintRecord1Click, row);
+    }
+    void Deleterecord1Click(int row) override {
+        onRecords(&RecordOperations::Deleterecord1Click, row);
+    }
+    void CopyRecord1Click(int row) override { onRecords(&RecordOperations::CopyRecord1Click, row); }
+    void PasteRecord1Click(int row) override {
+        onRecords(&RecordOperations::PasteRecord1Click, row);
+    }
+    void SaveToTemplate1Click() override { onRecords(&RecordOperations::SaveToTemplate1Click); }
     QMenu* replaceWithTemplateMenu() override { return m_cardReplaceMenu; }
     bool copyBufferHasRecord() const override;
     QStringList rowFieldValues(int row) const override;
@@ -162,6 +168,7 @@ private:
     void addRow();
     void applyRowColors(TFormatedButton* row) const;
     int rowHeight() const;
+    ListColumn columnOfField(int index) const;
     QList<ListColumn> listColumns() const;
     int recordCount() const;
     void updatePageCommands(int count);
@@ -175,6 +182,12 @@ private:
     void layoutLeftPage();
     void applyCaptions();
     void createRecordOperations();
+    // The record commands wait for the open database.
+    template <typename... Args>
+    void onRecords(void (RecordOperations::*command)(Args...), Args... args) {
+        if (m_records)
+            (m_records.get()->*command)(args...);
+    }
     void updateRecordCommands();
     QStringList fieldValueCaptions(const dbase::Cursor& cursor) const;
     void editLookupList(QWidget* editor);

@@ -10,6 +10,7 @@
 #include "imaging/SaneScanner.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
+#include "platform/WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,14 +34,6 @@ namespace media {
 namespace {
 
 imaging::Scanner* installedScanner = nullptr;
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 struct Glyph {
     const char* themeName;
@@ -176,7 +169,7 @@ bool PictureEditor::loadPictureFile(const QString& path) {
         return false;
     imaging::PictureResult result;
     {
-        WaitCursor wait;
+        platform::WaitCursor wait;
         result = imaging::loadPictureFile(path);
     }
     if (!result.ok()) {
@@ -205,7 +198,7 @@ bool PictureEditor::savePictureFile(const QString& path) {
 void PictureEditor::copyPicture() {
     if (isEmpty())
         return;
-    WaitCursor wait;
+    platform::WaitCursor wait;
     imaging::copyPictureToClipboard(picture());
 }
 

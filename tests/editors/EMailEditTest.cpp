@@ -7,19 +7,6 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-namespace {
-
-// A desktop without a mail program.
-class NoMailShell : public RecordingShell {
-public:
-    bool openMail(const QString& address) override {
-        RecordingShell::openMail(address);
-        return false;
-    }
-};
-
-} // namespace
-
 TEST(MailtoLink, PrefixesABareAddressOnly) {
     const std::pair<QString, QString> cases[] = {
         {"me@example.org", "mailto:me@example.org"},
@@ -49,7 +36,8 @@ TEST(EMailEdit, ButtonAndMenuHandTheAddressToTheMailProgram) {
 }
 
 TEST(EMailEdit, SaysSoWhenNoMailProgramTakesTheAddress) {
-    NoMailShell shell;
+    RecordingShell shell;
+    shell.refuse();
     ScriptedMessages messages;
     TEMailEdit editor;
     editor.setText("me@example.org");

@@ -10,19 +10,6 @@
 
 namespace {
 
-// The desktop refuses every request.
-class RefusingShell : public RecordingShell {
-public:
-    bool openDocument(const QString& path) override {
-        RecordingShell::openDocument(path);
-        return false;
-    }
-    bool openMail(const QString& address) override {
-        RecordingShell::openMail(address);
-        return false;
-    }
-};
-
 QStringList texts(const QMenu* menu) {
     QStringList result;
     for (const QAction* action : menu->actions())
@@ -113,7 +100,8 @@ TEST(Commands, EachReachesItsOperationOrSaysItIsNotAvailableYet) {
 
 TEST(Commands, ManualAndMailSayWhenTheDesktopCannotOpenThem) {
     ScriptedMessages messages;
-    RefusingShell shell;
+    RecordingShell shell;
+    shell.refuse();
     CommandTestWindow window;
     window.commands().actions().trigger(Command::Manual);
     window.commands().actions().trigger(Command::EmailSupport);

@@ -7,19 +7,6 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-namespace {
-
-// A desktop without a browser.
-class NoBrowserShell : public RecordingShell {
-public:
-    bool openWeb(const QString& address) override {
-        RecordingShell::openWeb(address);
-        return false;
-    }
-};
-
-} // namespace
-
 TEST(WebAddress, IsCompletedByItsServiceTypeUnlessItNamesItsScheme) {
     struct Case {
         QString address;
@@ -42,7 +29,8 @@ TEST(WebAddress, IsCompletedByItsServiceTypeUnlessItNamesItsScheme) {
 }
 
 TEST(WebAddress, SaysSoWhenNoBrowserTakesIt) {
-    NoBrowserShell shell;
+    RecordingShell shell;
+    shell.refuse();
     ScriptedMessages messages;
     EXPECT_FALSE(media::openAddress("www.example.org"));
     EXPECT_EQ(shell.requests, QStringList{"web http://www.example.org"});

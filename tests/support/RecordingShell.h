@@ -25,6 +25,10 @@ public:
     }
     void showTopic(int topic) override { m_helpTopics << topic; }
 
+    // From now on every request is recorded and then refused, as by a desktop without the
+    // program it needs.
+    void refuse() { m_answer = false; }
+
     QStringList requests;
     const QList<QStringList>& programs() const { return m_programs; }
     const QList<int>& helpTopics() const { return m_helpTopics; }
@@ -32,8 +36,9 @@ public:
 private:
     bool record(const QString& request) {
         requests << request;
-        return true;
+        return m_answer;
     }
+    bool m_answer = true;
     platform::Shell* m_previousShell = nullptr;
     platform::HelpViewer* m_previousHelp = nullptr;
     QList<QStringList> m_programs;

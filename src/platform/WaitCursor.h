@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+namespace platform {
+
 // Work that takes a moment shows the wait cursor for as long as it runs.
 class WaitCursor {
 public:
@@ -10,3 +12,5 @@ public:
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
+
+} // namespace platform

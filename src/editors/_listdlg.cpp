@@ -3,6 +3,7 @@
 #include "_Lookup.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
+#include "platform/WaitCursor.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -24,13 +25,8 @@ lookup::ListPlace placeOf(const ListDialogSetup& setup) {
 }
 
 // The busy cursor of a long pass; a message in between shows the normal cursor.
-class BusyCursor {
+class BusyCursor : public platform::WaitCursor {
 public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-
     void error(const QString& text) {
         QApplication::restoreOverrideCursor();
         platform::error(text);

@@ -44,10 +44,17 @@ FindText::FindText(const QString& text, const platform::LocaleSettings& locale, 
         m_date = date->toString("yyyyMMdd").toStdString();
 }
 
+namespace {
+
+char foldByte(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+} // namespace
+
 std::string FindText::fold(std::string bytes) {
     for (char& c : bytes)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        c = foldByte(c);
     return bytes;
 }
 
@@ -61,9 +68,13 @@ std::optional<double> FindText::plainNumber(const QString& text) {
 }
 
 std::optional<int> FindText::findIn(const std::string& value, bool multiLine) const {
-    const std::size_t at = fold(value).find(m_folded);
-    if (at == std::string::npos)
+    // Folded as it is compared: most values are tested once and never match.
+    const auto found =
+        std::search(value.begin(), value.end(), m_folded.begin(), m_folded.end(),
+                    [](char stored, char wanted) { return foldByte(stored) == wanted; });
+    if (found == value.end())
         return std::nullopt;
+    const auto at = static_cast<std::size_t>(found - value.begin());
     if (!multiLine)
         return static_cast<int>(at);
     // The editor shows each stored line break as one character.

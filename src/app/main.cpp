@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QIcon>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
@@ -54,7 +55,9 @@ int main(int argc, char* argv[]) {
 
     platform::MessageBoxResponder messageBoxes(product.productTitle);
     platform::setMessageResponder(&messageBoxes);
-    platform::HelpWindow helpWindow(QDir(QApplication::applicationDirPath() + "/help"));
+    platform::HelpWindow helpWindow(
+        QDir(QApplication::applicationDirPath() + "/help"),
+        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/help.ini");
     platform::setHelp(&helpWindow);
 
     // A stop request may come at any moment, even while a question or a dialog is open: no

@@ -41,9 +41,16 @@ bool ModemDialer::dial(const QString& devicePath, const ModemEntry& modem, const
     m_port.setParity(QSerialPort::NoParity);
     m_port.setStopBits(QSerialPort::OneStop);
     m_port.setFlowControl(QSerialPort::NoFlowControl);
-    if (devicePath.isEmpty() || !m_port.open(QIODevice::ReadWrite)) {
-        m_errorString =
-            devicePath.isEmpty() ? tr("No device is set for the port.") : m_port.errorString();
+    if (devicePath.isEmpty()) {
+        m_errorString = tr("no device is set for the port");
+        return false;
+    }
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        m_errorString = m_port.errorString();
+        // The usual reason on Linux, and one the user can mend.
+        if (m_port.error() == QSerialPort::PermissionError)
+            m_errorString += tr(" (serial ports may be open only to members of the \"dialout\" "
+                                "group)");
         return false;
     }
     // Whatever the modem said before answers none of our commands.

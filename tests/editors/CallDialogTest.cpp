@@ -26,7 +26,7 @@ DialSetup quickSetup(const QString& devicePath, int maxRedials = 99,
     setup.portName = "COM 1";
     setup.devicePath = devicePath;
     setup.modem = kModem;
-    setup.timing = DialerTiming{10ms, maxRedials, 300ms, 20ms};
+    setup.timing = DialerTiming{10ms, maxRedials, 1000ms, 20ms};
     setup.promptTime = prompt;
     return setup;
 }

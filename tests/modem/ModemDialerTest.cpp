@@ -11,7 +11,7 @@ namespace {
 
 // Quick enough for tests, in the order the dialer uses them.
 DialerTiming quickTiming(int maxRedials = 99) {
-    return DialerTiming{10ms, maxRedials, 300ms, 20ms};
+    return DialerTiming{10ms, maxRedials, 1000ms, 20ms};
 }
 
 const ModemEntry kModem{"Test Modem", "ATZ", "ATE1V1X4", "ATDT", "ATH0"};

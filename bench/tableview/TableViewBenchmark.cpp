@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <malloc.h>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -56,7 +57,10 @@ struct Memory {
     long peak = 0;
 };
 
+// Freed memory is given back to the system first, so that the figures show what is in use and
+// not what building the index or filling the table left with the allocator.
 Memory memoryNow() {
+    malloc_trim(0);
     Memory memory;
     QFile status("/proc/self/status");
     if (!status.open(QIODevice::ReadOnly))
@@ -204,7 +208,9 @@ int main(int argc, char** argv) {
     // What a user does in one session: open, go to the end, the middle and a page further.
     fresh();
     open();
+    const Memory atOpen = memoryNow();
     model->index(model->rowCount() - 1, 0).data();
+    const Memory atLast = memoryNow();
     model->index(middle, 0).data();
     model->index(middle + RecordTableModel::kCachedRows, 0).data();
     const Memory after = memoryNow();
@@ -239,11 +245,17 @@ int main(int argc, char** argv) {
         std::printf("%-40s %12.3f %10.4f %7s%.1f %s\n", figure.name, figure.milliseconds, ratio,
                     "< ", figure.target, ratio < figure.target ? "met" : "MISSED");
     }
-    std::printf("\nMemory (resident): %ld kB with the database open, %ld kB after the scans, "
-                "%ld kB with the grid open after its jumps (+%ld kB for the grid); peak of the run "
-                "%ld kB\n",
-                opened.resident, scannedMemory.resident, after.resident,
-                after.resident - scannedMemory.resident, after.peak);
+    // Counting the set reads every index block in its range, and the table engine keeps the
+    // blocks it read; the main window's record list counts the same set on the same cursor.
+    std::printf("\nMemory (resident): %ld kB with the database open, %ld kB after the scans,\n"
+                "  %ld kB with the grid open (+%ld kB: the index blocks the table engine keeps "
+                "after counting the set),\n"
+                "  %ld kB on its last row (+%ld kB), %ld kB after the jump to the middle "
+                "(+%ld kB);\n  peak of the run %ld kB\n",
+                opened.resident, scannedMemory.resident, atOpen.resident,
+                atOpen.resident - scannedMemory.resident, atLast.resident,
+                atLast.resident - atOpen.resident, after.resident, after.resident - atLast.resident,
+                after.peak);
     std::printf("Rows held by the grid: %d; records read in the session: %llu\n",
                 model->cachedRows(), static_cast<unsigned long long>(model->recordsRead()));
     std::printf("The last row is the last record: %s\n", rightLast ? "yes" : "NO");

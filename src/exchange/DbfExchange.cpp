@@ -30,6 +30,29 @@ QString tablePath(const QString& directory, const std::string& name) {
     return QDir::toNativeSeparators(joinPath(directory, QString::fromStdString(name)));
 }
 
+// The user columns of the table's record, made to fit the record table's; false, with the
+// record counted as refused, when the record cannot be read.
+bool readValues(const dbase::Cursor& table, const std::vector<dbase::ColumnDef>& targetColumns,
+                int columns, long number, std::vector<ColumnValue>& values, ImportTally& tally) {
+    values.clear();
+    try {
+        for (int column = store::kFirstUserColumn; column < columns; ++column) {
+            ColumnValue value{column, table.text(column)};
+            const dbase::ColumnDef& def = targetColumns[static_cast<std::size_t>(column)];
+            if (def.kind == dbase::ColumnKind::Character &&
+                value.text.size() > static_cast<std::size_t>(def.width)) {
+                value.text.resize(static_cast<std::size_t>(def.width));
+                tally.countCut(number);
+            }
+            values.push_back(std::move(value));
+        }
+        return true;
+    } catch (const dbase::DbError& error) {
+        tally.countRefused(number, error.what());
+        return false;
+    }
+}
+
 } // namespace
 
 QString exchangeDirectory(const QString& settingsDirectory) {
@@ -101,12 +124,15 @@ bool ExportToDbf(store::RecordStore& store, const QString& settingsDirectory,
 
 bool ImportFromDbf(store::RecordStore& store, const QString& settingsDirectory,
                    const QString& typedName, RecordWriter& writer, ExchangeProgress& progress) {
-    const std::filesystem::path directory = fsPath(exchangeDirectory(settingsDirectory));
+    const QString shownDirectory = exchangeDirectory(settingsDirectory);
+    const std::filesystem::path directory = fsPath(shownDirectory);
     const auto name = exchangeTableName(typedName);
-    dbase::Cursor table(directory, name.value_or(std::string()));
+    if (!name || !dbase::tableExists(directory, *name)) {
+        platform::error(kCannotOpen);
+        return false;
+    }
+    dbase::Cursor table(directory, *name);
     try {
-        if (!name || !dbase::tableExists(directory, *name))
-            throw dbase::DbError(dbase::ErrorKind::NotFound, typedName.toStdString());
         table.open(dbase::OpenMode::Shared);
     } catch (const dbase::DbError&) {
         platform::error(kCannotOpen);
@@ -116,37 +142,25 @@ bool ImportFromDbf(store::RecordStore& store, const QString& settingsDirectory,
     const int columns = std::min(table.columnCount(), static_cast<int>(targetColumns.size()));
     ImportTally tally;
     std::vector<ColumnValue> values;
-    {
+    QString trouble;
+    try {
         progress.start("Importing. Please Wait...", table.recordCount(),
                        ExchangeProgress::Mode::Bar);
         const ProgressShown shown(progress);
         for (table.first(); !table.atEnd(); table.next()) {
             tally.countRead();
             const long number = tally.read();
-            values.clear();
-            try {
-                for (int column = store::kFirstUserColumn; column < columns; ++column) {
-                    ColumnValue value{column, table.text(column)};
-                    const dbase::ColumnDef& def = targetColumns[static_cast<std::size_t>(column)];
-                    if (def.kind == dbase::ColumnKind::Character &&
-                        value.text.size() > static_cast<std::size_t>(def.width)) {
-                        value.text.resize(static_cast<std::size_t>(def.width));
-                        tally.countCut(number);
-                    }
-                    values.push_back(std::move(value));
-                }
-            } catch (const dbase::DbError& error) {
-                tally.countRefused(number, error.what());
-                progress.step();
-                continue;
-            }
-            storeRecord(writer, values, number, tally);
+            if (readValues(table, targetColumns, columns, number, values, tally))
+                storeRecord(writer, values, number, tally);
             progress.step();
         }
+    } catch (const dbase::DbError& error) {
+        trouble = "The table could not be read to its end: " + tablePath(shownDirectory, *name) +
+                  "\r" + QString::fromStdString(error.what());
     }
     if (!finishImport(writer))
         return tally.imported() > 0;
-    reportImport(tally);
+    reportImport(tally, trouble);
     return tally.imported() > 0;
 }
 

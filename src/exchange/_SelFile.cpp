@@ -61,7 +61,9 @@ TSelectFileDlg::TSelectFileDlg(const QString& directory, QWidget* parent) : QDia
     layout->addWidget(buttons);
     resize(340, 320);
     updateOk();
+    // The name is what the user comes for: typing replaces the "*.*".
     m_name->selectAll();
+    m_name->setFocus();
 }
 
 QString TSelectFileDlg::fileName() const {

@@ -74,6 +74,8 @@ public:
     void B_NewClick() override;
     void B_ExitClick() override;
     void SortButton1Click() override;
+    void B_ExportClick() override;
+    void B_ImportClick() override;
 
     // Commands on one record: the card's, or a record list row's.
     void B_PrintClick() override { onRecords(&RecordOperations::B_PrintClick); }
@@ -193,6 +195,8 @@ private:
     void editLookupList(QWidget* editor);
     void applyDateFormats();
     bool openDatabase();
+    // Export or import with the program's dialogs; true once an import began writing records.
+    bool exchangeRecords(bool importing);
     void updateCaption();
     void restorePlacement();
     void saveSettings();

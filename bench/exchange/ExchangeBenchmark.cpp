@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -35,11 +36,37 @@ namespace {
 // Ten fields of the record table: names, lookups, numbers, a date and a note.
 const std::vector<int> kColumns = {2, 3, 4, 5, 6, 7, 8, 11, 12, 22};
 
-double millisecondsOf(const std::function<void()>& work) {
+// Wall-clock time, and the processor time of this process and its children: on a busy
+// machine the second tells more about the work itself.
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
+
+double cpuMilliseconds() {
+    double total = 0;
+    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        getrusage(who, &usage);
+        for (const timeval& time : {usage.ru_utime, usage.ru_stime})
+            total += static_cast<double>(time.tv_sec) * 1000.0 +
+                     static_cast<double>(time.tv_usec) / 1000.0;
+    }
+    return total;
+}
+
+Timing timingOf(const std::function<void()>& work) {
+    const double cpuStart = cpuMilliseconds();
     const auto start = std::chrono::steady_clock::now();
     work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
+    return {
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+        cpuMilliseconds() - cpuStart};
+}
+
+void printFigure(const char* name, const Timing& ours, const Timing& theirs) {
+    std::printf("%-20s %10.1f %10.1f %7.2f %10.1f %10.1f %7.2f %8s\n", name, ours.wall, theirs.wall,
+                ours.wall / theirs.wall, ours.cpu, theirs.cpu, ours.cpu / theirs.cpu, "<= 1.0");
 }
 
 class SilentProgress : public exchange::ExchangeProgress {
@@ -169,13 +196,13 @@ int main(int argc, char** argv) {
         columns += QString(i ? ", f%1" : "f%1").arg(i);
     const QString sqliteCopy = root.filePath("sqlite-out.csv");
     bool sqliteFine = true;
-    const double sqliteImport = millisecondsOf([&] {
+    const Timing sqliteImport = timingOf([&] {
         sqliteFine =
             runSqlite(sqlite, sqliteDatabase,
                       "create table t(" + columns + ");\n.mode csv\n.import " + sample + " t\n") &&
             sqliteFine;
     });
-    const double sqliteExport = millisecondsOf([&] {
+    const Timing sqliteExport = timingOf([&] {
         sqliteFine = runSqlite(sqlite, sqliteDatabase,
                                ".mode csv\n.output " + sqliteCopy + "\nselect * from t;\n") &&
                      sqliteFine;
@@ -188,19 +215,19 @@ int main(int argc, char** argv) {
 
     // Ours: into an empty database through the record store, numbered as typed records are.
     const auto importWith = [&](const fs::path& data, exchange::ExchangeProgress& progress,
-                                double& milliseconds) {
+                                Timing& timing) {
         auto store = openDatabase(program, data);
         if (!store)
             return std::unique_ptr<store::RecordStore>();
         const auto fields = fieldsOf(*store);
-        milliseconds = millisecondsOf([&] {
+        timing = timingOf([&] {
             exchange::RecordWriter writer(store->browse(), fields, data);
             exchange::ImportFromText(fields, csvOptions(), sample, writer, progress);
         });
         return store;
     };
     SilentProgress silent;
-    double ourImport = 0;
+    Timing ourImport;
     auto store = importWith(base / "DATA", silent, ourImport);
     if (!store) {
         std::fprintf(stderr, "Cannot open a database.\n");
@@ -208,27 +235,27 @@ int main(int argc, char** argv) {
     }
     const long imported = static_cast<long>(store::RecordStore::RecordCount(store->browse()));
     const QString ourCopy = root.filePath("ours-out.csv");
-    const double ourExport = millisecondsOf(
+    const Timing ourExport = timingOf(
         [&] { exchange::ExportToText(*store, fieldsOf(*store), csvOptions(), ourCopy, silent); });
     store.reset();
 
     // The window's cost, between two runs without it so that neither profits from going last.
     exchange::ProgressWindow window(nullptr);
-    double shownImport = 0;
+    Timing shownImport;
     importWith(base / "SHOWN", window, shownImport);
-    double againImport = 0;
+    Timing againImport;
     importWith(base / "AGAIN", silent, againImport);
-    const double silentImport = std::min(ourImport, againImport);
+    const Timing silentImport = ourImport.cpu <= againImport.cpu ? ourImport : againImport;
 
     std::printf("\n%d records of %zu fields, commas and quotes\n\n", records, kColumns.size());
-    std::printf("%-28s %12s %12s %8s %8s\n", "Figure", "ours ms", "sqlite3 ms", "ratio", "target");
-    std::printf("%-28s %12.1f %12.1f %8.2f %8s\n", "Import the file", ourImport, sqliteImport,
-                ourImport / sqliteImport, "<= 1.0");
-    std::printf("%-28s %12.1f %12.1f %8.2f %8s\n", "Export the records", ourExport, sqliteExport,
-                ourExport / sqliteExport, "<= 1.0");
-    std::printf("\n%-28s %12.1f ms, %+.1f %% against %.1f ms without\n",
-                "Import with progress window", shownImport,
-                (shownImport / silentImport - 1.0) * 100.0, silentImport);
+    std::printf("%-20s %10s %10s %7s %10s %10s %7s %8s\n", "Figure", "ours ms", "sqlite3", "ratio",
+                "ours cpu", "sqlite3", "ratio", "target");
+    printFigure("Import the file", ourImport, sqliteImport);
+    printFigure("Export the records", ourExport, sqliteExport);
+    std::printf("\nImport with the progress window: %.1f ms (%.1f ms processor time), %+.1f %% "
+                "processor time against %.1f ms without\n",
+                shownImport.wall, shownImport.cpu,
+                (shownImport.cpu / silentImport.cpu - 1.0) * 100.0, silentImport.cpu);
 
     const long ourLines = countLines(ourCopy);
     const long sqliteLines = countLines(sqliteCopy);

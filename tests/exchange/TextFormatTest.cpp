@@ -76,6 +76,10 @@ struct WriteCase {
     std::string line;
 };
 
+void PrintTo(const WriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class WriteLines : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(WriteLines, GiveTheExpectedBytes) {
@@ -157,6 +161,10 @@ struct ReadCase {
     char delimiter;
     std::vector<std::vector<Field>> records;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReadRecords : public ::testing::TestWithParam<ReadCase> {};
 

@@ -56,8 +56,6 @@ public:
     void step() override;
     void finish() override;
 
-    QProgressDialog* dialog() const { return m_dialog.get(); }
-
 private:
     void show();
     void showCounter();

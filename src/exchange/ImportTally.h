@@ -21,9 +21,6 @@ public:
 
     long read() const { return m_read; }
     long imported() const { return m_imported; }
-    long refused() const { return m_refused.count; }
-    long unconverted() const { return m_unconverted.count; }
-    long cut() const { return m_cut.count; }
     // Every record read came in whole.
     bool clean() const;
 

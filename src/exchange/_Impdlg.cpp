@@ -20,8 +20,7 @@ TImportSourceDlg::TImportSourceDlg(exchange::Direction direction, QWidget* paren
     choices->addWidget(m_dbfFile);
 
     auto* buttons = new QDialogButtonBox(this);
-    m_ok = buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole);
-    m_ok->setDefault(true);
+    buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
     buttons->addButton(tr("&Cancel"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 
-class QPushButton;
 class QRadioButton;
 
 // "Export Target" / "Import Source": a text file (the default) or a dBASE table.
@@ -16,12 +15,9 @@ public:
     explicit TImportSourceDlg(exchange::Direction direction, QWidget* parent = nullptr);
 
     Choice choice() const;
-    QRadioButton* textFile() const { return m_textFile; }
     QRadioButton* dbfFile() const { return m_dbfFile; }
-    QPushButton* okButton() const { return m_ok; }
 
 private:
     QRadioButton* m_textFile;
     QRadioButton* m_dbfFile;
-    QPushButton* m_ok;
 };

@@ -20,7 +20,6 @@ public:
                exchange::Charset charset, QWidget* parent = nullptr);
 
     exchange::TextOptions options() const { return m_model.result(); }
-    const ExpImpDialogModel& model() const { return m_model; }
 
     QListWidget* allFields() const { return m_allFields; }
     QListWidget* includedFields() const { return m_included; }

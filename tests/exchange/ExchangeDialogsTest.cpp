@@ -1,4 +1,5 @@
 // The exchange dialogs as a user clicks and types in them.
+#include "ExchangeProgress.h"
 #include "QStringPrinter.h"
 #include "RecordingShell.h"
 #include "TempDir.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -148,6 +150,38 @@ TEST(TImportSourceDlg, OffersATextFileFirstAndADbfFile) {
     EXPECT_EQ(importing.windowTitle(), "Import Source");
     ASSERT_NE(importing.findChild<QGroupBox*>(), nullptr);
     EXPECT_EQ(importing.findChild<QGroupBox*>()->title(), "Import From:");
+}
+
+TEST(ProgressWindow, ShowsPerCentsOfItsTotalAndClosesAtTheEnd) {
+    const std::pair<std::pair<int, int>, int> cases[] = {
+        {{0, 0}, 100}, {{0, 10}, 0}, {{1, 3}, 33}, {{2, 3}, 67}, {{1, 200}, 1}, {{5, 4}, 100},
+    };
+    for (const auto& [done, percent] : cases)
+        EXPECT_EQ(exchange::percentDone(done.first, done.second), percent)
+            << done.first << " of " << done.second;
+
+    QWidget owner;
+    exchange::ProgressWindow window(&owner);
+    window.start("Exporting. Please Wait...", 4, exchange::ExchangeProgress::Mode::Bar);
+    auto* shown = owner.findChild<QProgressDialog*>("PercentDlg");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->labelText(), "Exporting. Please Wait...");
+    window.step();
+    EXPECT_EQ(shown->value(), 25);
+    window.setCaption("Exporting. Please Wait... (B)");
+    window.setTotal(2);
+    EXPECT_EQ(shown->value(), 0);
+    window.step();
+    EXPECT_EQ(shown->value(), 50);
+    EXPECT_EQ(shown->windowTitle(), "Exporting. Please Wait... (B)");
+    window.finish();
+    EXPECT_EQ(owner.findChild<QProgressDialog*>(), nullptr);
+
+    window.start("Importing. Please Wait...", 0, exchange::ExchangeProgress::Mode::Counter);
+    EXPECT_EQ(owner.findChild<QProgressDialog*>()->labelText(),
+              "Importing. Please Wait...\n\nRecord #: 0");
+    window.finish();
 }
 
 } // namespace

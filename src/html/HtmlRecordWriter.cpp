@@ -6,6 +6,7 @@
 #include "imaging/PictureFiles.h"
 #include "imaging/StoredPicture.h"
 
+#include <QFile>
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
@@ -372,10 +373,15 @@ QString HtmlRecordWriter::pictureFile(const ShownField& field) {
         throw std::runtime_error(picture.error.toStdString());
     if (picture.image.isNull())
         return {};
-    const imaging::SaveResult saved =
-        imaging::savePictureFile(picture.image, joinPath(m_pictures.directory, name));
-    if (!saved.written)
-        throw std::runtime_error(saved.error.toStdString());
+    const QByteArray bytes = imaging::encodePicture(
+        picture.image, m_pictures.format == TImageFormat::Jpeg ? imaging::PictureFormat::Jpeg
+                                                               : imaging::PictureFormat::Gif);
+    // A plain write: a site is rewritten as a whole, so there is no old file to keep intact,
+    // and thousands of pictures must not each wait for the disk.
+    QFile file(joinPath(m_pictures.directory, name));
+    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size())
+        throw std::runtime_error("the picture could not be written");
     return name;
 }
 

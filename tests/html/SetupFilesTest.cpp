@@ -1,4 +1,5 @@
 #include "HtmlSetupFiles.h"
+#include "QtPrinting.h"
 #include "ScriptedMessages.h"
 #include "SettingsStream.h"
 #include "TempDir.h"

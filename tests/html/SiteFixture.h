@@ -2,6 +2,7 @@
 
 #include "FakeRecords.h"
 #include "FixedLocale.h"
+#include "QtPrinting.h"
 #include "ScriptedMessages.h"
 #include "TempDir.h"
 #include "_Html.h"

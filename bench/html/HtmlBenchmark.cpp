@@ -11,6 +11,7 @@
 #include "_Html.h"
 #include "dbase/Cursor.h"
 #include "imaging/StoredPicture.h"
+#include "platform/Cp1252.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,6 +43,9 @@ const QStringList kCaptions = {
     "Attachment:",    "Phone:",       "Notes:",         "Picture:"};
 const char* const kCategories[] = {"Books",   "Cameras",  "Furniture", "Garden", "Jewellery",
                                    "Kitchen", "Lighting", "Music",     "Tools",  "Toys"};
+// Names that need escaping and a character set.
+const char* const kProducers[] = {"Acme & Sons", "Bright <Co>",
+                                  "Soci\u00e9t\u00e9 G\u00e9n\u00e9rale"};
 const char* const kNouns[] = {"Lamp",  "Chair", "Drill", "Kettle", "Guitar", "Ring",
                               "Atlas", "Lens",  "Spade", "Kite",   "Clock",  "Vase"};
 
@@ -73,7 +77,7 @@ void fillDatabase(const fs::path& program, const fs::path& data, int count) {
         table.append();
         table.setNumber(0, n);
         table.setText(kItemName, name);
-        table.setText(kProducer, n % 3 ? "Acme & Sons" : "Bright <Co>");
+        table.setText(kProducer, platform::cp1252::fromUtf8(kProducers[n % std::size(kProducers)]));
         table.setText(kCategory, kCategories[(n * 7) % std::size(kCategories)]);
         table.setDate(kPurchased, "20230" + std::to_string(n % 9 + 1) + "15");
         table.setNumber(kQuantity, n % 5 + 1);

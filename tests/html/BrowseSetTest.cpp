@@ -21,10 +21,10 @@ namespace {
 constexpr int kRecordNumber = 0, kMark = 1, kItemName = 2, kCategory = 4, kPurchased = 8,
               kSmallPicture = 10, kCost = 12, kNotes = 22;
 const QStringList kCaptions = {
-    "Item Name:", "Producer:",   "Category:", "Location:",   "Model No:",  "Serial No:",
-    "Purchase Date:", "Warranty:", "Small Picture:", "Quantity:", "Cost:", "Total Cost:",
-    "Value:",      "Total Value:", "Status:",  "Condition:", "Custom 1:", "Custom 2:",
-    "Attachment:", "Phone:",       "Notes:",   "Picture:"};
+    "Item Name:",     "Producer:",    "Category:",      "Location:",  "Model No:", "Serial No:",
+    "Purchase Date:", "Warranty:",    "Small Picture:", "Quantity:",  "Cost:",     "Total Cost:",
+    "Value:",         "Total Value:", "Status:",        "Condition:", "Custom 1:", "Custom 2:",
+    "Attachment:",    "Phone:",       "Notes:",         "Picture:"};
 
 struct Item {
     const char* name;
@@ -42,8 +42,8 @@ protected:
         m_setup.reportDirectory = QString::fromStdString((m_dir / "site").string());
         m_setup.reportType = TReportType::TwoLevel;
         m_setup.groupBy1 = 3; // Category, after Item Name and Producer
-        for (const char* caption : {"Item Name:", "Purchase Date:", "Cost:", "Notes:",
-                                    "Small Picture:"})
+        for (const char* caption :
+             {"Item Name:", "Purchase Date:", "Cost:", "Notes:", "Small Picture:"})
             m_setup.fields << TDataField(caption);
     }
 
@@ -83,8 +83,7 @@ protected:
     }
 
     void generate() {
-        html::BrowseRecordSet records(m_store->browse(),
-                                      {{kPurchased, DateLayout::fromCode(1)}});
+        html::BrowseRecordSet records(m_store->browse(), {{kPurchased, DateLayout::fromCode(1)}});
         THtmlGenerator generator(m_setup, records, kCaptions);
         ASSERT_TRUE(generator.prepareDirectory());
         ASSERT_TRUE(generator.generate("index.htm"));

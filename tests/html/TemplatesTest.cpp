@@ -39,12 +39,13 @@ TEST_F(SiteFixture, TemplatesTakeThePagePartsAtTheirMarkers) {
     EXPECT_EQ(page("index.htm"),
               "<!-- NORVANTIS:A -->\r\n"
               "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\r\n" +
-                  body + "<H1>Shop</H1>\r\n<!-- norvantis:h -->\r\n"
-                         "<FONT COLOR=\"#000000\">\r\nWelcome\r\n</FONT>\r\n"
-                         "<DIV><!-- Norvantis:b --></DIV>\r\n<LI> <A HREF=\"a1.htm\">Tools</A>\r\n"
-                         "<!-- NORVANTIS:X -->\r\n<!-- NORVANTIS:F -->\r\n"
-                         "<P>\r\n<FONT COLOR=\"#000000\">\r\n(c)\r\n</FONT>\r\n</P>\r\n"
-                         "<P>end</P>\r\n</BODY>\r\n");
+                  body +
+                  "<H1>Shop</H1>\r\n<!-- norvantis:h -->\r\n"
+                  "<FONT COLOR=\"#000000\">\r\nWelcome\r\n</FONT>\r\n"
+                  "<DIV><!-- Norvantis:b --></DIV>\r\n<LI> <A HREF=\"a1.htm\">Tools</A>\r\n"
+                  "<!-- NORVANTIS:X -->\r\n<!-- NORVANTIS:F -->\r\n"
+                  "<P>\r\n<FONT COLOR=\"#000000\">\r\n(c)\r\n</FONT>\r\n</P>\r\n"
+                  "<P>end</P>\r\n</BODY>\r\n");
     // Records go after the body marker; a page start marker after it is an ordinary line.
     const QString tools = page("a1.htm");
     EXPECT_TRUE(tools.startsWith("<!-- NORVANTIS:A -->\r\n<HTML>\r\n"));

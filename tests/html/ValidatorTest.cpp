@@ -70,6 +70,7 @@ TEST_F(SiteFixture, EveryPageOfARichSitePassesTheValidator) {
         const QStringList pages = QDir(siteDirectory()).entryList({"*.htm"}, QDir::Files);
         EXPECT_EQ(pages.size(), 6);
         for (const QString& name : pages)
-            EXPECT_EQ(validatorErrors(siteDirectory() + '/' + name), QString()) << name.toStdString();
+            EXPECT_EQ(validatorErrors(siteDirectory() + '/' + name), QString())
+                << name.toStdString();
     }
 }

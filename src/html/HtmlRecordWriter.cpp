@@ -110,18 +110,17 @@ void HtmlRecordWriter::dataBody(HtmlPageFile& out, TColor pageBackground) {
     if (!first())
         return;
     sectionStart(out, pageBackground);
-    do {
+    for (bool onRecord = true; onRecord;) {
         record(out);
-        if (!next())
-            break;
-        if (!groupsBy(1))
-            continue;
-        if (groupText(1) != m_groups.remembered1 ||
-            (groupsBy(2) && groupText(2) != m_groups.remembered2)) {
+        onRecord = next();
+        const bool groupChanged = onRecord && groupsBy(1) &&
+                                  (groupText(1) != m_groups.remembered1 ||
+                                   (groupsBy(2) && groupText(2) != m_groups.remembered2));
+        if (groupChanged) {
             sectionEnd(out);
             sectionStart(out, pageBackground);
         }
-    } while (true);
+    }
     sectionEnd(out);
 }
 

@@ -51,7 +51,6 @@ public:
     HtmlRecordWriter(const THtmlData& setup, HtmlRecordSet& records, const QStringList& captions,
                      PictureFiles pictures);
 
-    const std::vector<ShownField>& fields() const { return m_fields; }
     Groups& groups() { return m_groups; }
     int errorCount() const { return m_errors; }
 

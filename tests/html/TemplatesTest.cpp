@@ -1,5 +1,7 @@
+#include "Directories.h"
 #include "SiteFixture.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -74,6 +76,7 @@ TEST_F(SiteFixture, FilesThatCannotBeOpenedOrCreatedAreReportedAndTheRestIsWritt
     THtmlGenerator generator(m_setup, m_records, captions());
     ASSERT_TRUE(generator.prepareDirectory());
     ASSERT_TRUE(generator.generate("no such directory/index.htm"));
+    EXPECT_EQ(generator.mainFilePath(), siteDirectory() + "/no such directory/index.htm");
 
     // The template is reported once; its pages are built without it.
     EXPECT_EQ(m_messages.texts(),
@@ -85,12 +88,21 @@ TEST_F(SiteFixture, FilesThatCannotBeOpenedOrCreatedAreReportedAndTheRestIsWritt
     EXPECT_TRUE(page("a3.htm").contains("Kite"));
 }
 
-TEST_F(SiteFixture, AReportDirectoryThatCannotBeMadeIsReported) {
+TEST_F(SiteFixture, AReportDirectoryIsMadeWhereTheSetUpSaysOrReported) {
+    // A set-up without a directory publishes into "html" in the settings directory.
+    directories().settingsDirectory = QString::fromStdString(m_dir.path().string());
+    m_setup.reportDirectory.clear();
+    THtmlGenerator fresh(m_setup, m_records, captions());
+    EXPECT_EQ(fresh.reportDirectory(), directories().settingsDirectory + "/html");
+    EXPECT_TRUE(fresh.prepareDirectory());
+    EXPECT_TRUE(QDir(directories().settingsDirectory + "/html").exists());
+
     QFile blocker(siteDirectory());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the directory should be
     blocker.close();
-    m_setup.reportDirectory = siteDirectory() + "/html";
+    m_setup.reportDirectory = siteDirectory() + "\\html"; // as a Windows set-up spells it
     THtmlGenerator generator(m_setup, m_records, captions());
+    EXPECT_EQ(generator.reportDirectory(), siteDirectory() + "/html");
     EXPECT_FALSE(generator.prepareDirectory());
     EXPECT_EQ(m_messages.texts(),
               QStringList{siteDirectory() + "/html directory could not be created!"});

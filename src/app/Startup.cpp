@@ -8,6 +8,7 @@
 #include "ProductParameters.h"
 #include "ShutdownMarker.h"
 #include "StartupDecisions.h"
+#include "_Reps.h"
 #include "platform/Messages.h"
 
 #include <QApplication>
@@ -48,6 +49,7 @@ bool prepare(const QString& programDirectory) {
 
     fieldCaptions() = LoadFieldCaptions(dirs.settingsDirectory);
     dateFormats() = LoadDateFormats(dirs.settingsDirectory);
+    currentReport().LoadCurrent(dirs.settingsDirectory);
     return true;
 }
 

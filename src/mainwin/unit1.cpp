@@ -14,6 +14,7 @@
 #include "PageBar.h"
 #include "PictureEditor.h"
 #include "ProductParameters.h"
+#include "RecordSetHooks.h"
 #include "RecordSpeedBar.h"
 #include "RecordStore.h"
 #include "RecordTemplateMenus.h"
@@ -25,6 +26,7 @@
 #include "_BtnEd.h"
 #include "_DateEd.h"
 #include "_Lookup.h"
+#include "_Reps.h"
 #include "_SortDlg.h"
 #include "_listdlg.h"
 #include "dbase/Cursor.h"
@@ -603,6 +605,7 @@ QWidget* TForm1::createRightPage() {
 TForm1::~TForm1() {
     m_find.reset();
     saveSettings();
+    reports::setRecordSetHooks(nullptr);
     // The record commands write the template list as they go.
     m_records.reset();
     m_card.reset();
@@ -796,6 +799,7 @@ void TForm1::saveSettings() {
         store::RecordStore::sortOrderFile(m_store->databaseDirectory(), m_store->tableFileName()));
     SaveSecurityOptions(directories().programDirectory, securityOptions());
     SaveGeneralOptions(settings, generalOptions());
+    currentReport().SaveCurrent(settings);
     PageOrder::save(*m_notebook, pageOrderPath());
 }
 
@@ -967,6 +971,10 @@ void TForm1::createRecordOperations() {
     m_records = std::make_unique<RecordOperations>(
         *m_card, m_fields, *m_store, *this, *m_recordDialogs,
         joinPath(directories().settingsDirectory, store::RecordTemplates::ListFileName));
+    // A report prints every letter's records; the window's letter comes back afterwards.
+    reports::setRecordSetHooks(std::make_unique<reports::LetterRangeLift>(
+        *m_store, [this] { return m_letters ? m_letters->currentLetter() : 'A'; },
+        [this](char letter) { GoToLetter(letter); }));
     m_templateMenus = new RecordTemplateMenus(*m_records, this);
     m_statusLine->layout()->addWidget(m_templateMenus->templateButton());
     // The card menu's replace submenu lives in a holder menu of its own.

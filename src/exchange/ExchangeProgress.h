@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-class QProgressDialog;
 class QWidget;
+class TPercentDlg;
 
 namespace exchange {
 
@@ -40,11 +40,8 @@ private:
     ExchangeProgress& m_progress;
 };
 
-// Per cent done, rounded; 100 for a zero total.
-int percentDone(std::uint64_t position, std::uint64_t total);
-
-// The progress window: a small window without buttons over `parent`, which it keeps from
-// being used while it is shown.
+// The progress window: TPercentDlg over `parent`, which it keeps from being used while it is
+// shown. In counter mode the bar shows "Record #: " and the count instead of a per cent.
 class ProgressWindow : public ExchangeProgress {
 public:
     explicit ProgressWindow(QWidget* parent);
@@ -57,15 +54,13 @@ public:
     void finish() override;
 
 private:
-    void show();
     void showCounter();
+    void letEventsRun();
 
     QWidget* m_parent;
-    std::unique_ptr<QProgressDialog> m_dialog;
+    std::unique_ptr<TPercentDlg> m_window;
     Mode m_mode = Mode::Bar;
-    std::uint64_t m_total = 0;
-    std::uint64_t m_position = 0;
-    int m_percent = -1;
+    std::uint64_t m_counter = 0;
     QElapsedTimer m_sinceEvents;
 };
 

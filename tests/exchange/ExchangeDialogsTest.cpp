@@ -4,6 +4,8 @@
 #include "RecordingShell.h"
 #include "TempDir.h"
 #include "_Impdlg.h"
+#include "_PercDlg.h"
+#include "_Percent.h"
 #include "_SelFile.h"
 #include "_expimp.h"
 
@@ -12,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -152,35 +153,29 @@ TEST(TImportSourceDlg, OffersATextFileFirstAndADbfFile) {
     EXPECT_EQ(importing.findChild<QGroupBox*>()->title(), "Import From:");
 }
 
-TEST(ProgressWindow, ShowsPerCentsOfItsTotalAndClosesAtTheEnd) {
-    const std::pair<std::pair<int, int>, int> cases[] = {
-        {{0, 0}, 100}, {{0, 10}, 0}, {{1, 3}, 33}, {{2, 3}, 67}, {{1, 200}, 1}, {{5, 4}, 100},
-    };
-    for (const auto& [done, percent] : cases)
-        EXPECT_EQ(exchange::percentDone(done.first, done.second), percent)
-            << done.first << " of " << done.second;
-
+TEST(ProgressWindow, ShowsTheBarOfEachTotalOrTheRecordCountAndClosesAtTheEnd) {
     QWidget owner;
     exchange::ProgressWindow window(&owner);
     window.start("Exporting. Please Wait...", 4, exchange::ExchangeProgress::Mode::Bar);
-    auto* shown = owner.findChild<QProgressDialog*>("PercentDlg");
+    auto* shown = owner.findChild<TPercentDlg*>();
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->isVisible());
-    EXPECT_EQ(shown->labelText(), "Exporting. Please Wait...");
+    EXPECT_EQ(shown->windowTitle(), "Exporting. Please Wait...");
     window.step();
-    EXPECT_EQ(shown->value(), 25);
+    EXPECT_EQ(shown->bar()->text(), "25%");
+    // The next letter counts afresh.
     window.setCaption("Exporting. Please Wait... (B)");
     window.setTotal(2);
-    EXPECT_EQ(shown->value(), 0);
+    EXPECT_EQ(shown->bar()->percent(), 0);
     window.step();
-    EXPECT_EQ(shown->value(), 50);
+    EXPECT_EQ(shown->bar()->percent(), 50);
     EXPECT_EQ(shown->windowTitle(), "Exporting. Please Wait... (B)");
     window.finish();
-    EXPECT_EQ(owner.findChild<QProgressDialog*>(), nullptr);
+    EXPECT_EQ(owner.findChild<TPercentDlg*>(), nullptr);
 
     window.start("Importing. Please Wait...", 0, exchange::ExchangeProgress::Mode::Counter);
-    EXPECT_EQ(owner.findChild<QProgressDialog*>()->labelText(),
-              "Importing. Please Wait...\n\nRecord #: 0");
+    EXPECT_EQ(owner.findChild<TPercentDlg*>()->bar()->text(), "Record #: 0");
+    EXPECT_EQ(owner.findChild<TPercentDlg*>()->bar()->percent(), 0);
     window.finish();
 }
 

@@ -23,10 +23,10 @@ struct ParsedHash {
 QByteArray derivedKey(const QString& password, const QByteArray& salt, int iterations) {
     const QByteArray secret = password.toUtf8();
     QByteArray key(kKeyBytes, '\0');
-    const int done = PKCS5_PBKDF2_HMAC(
-        secret.constData(), static_cast<int>(secret.size()),
-        reinterpret_cast<const unsigned char*>(salt.constData()), static_cast<int>(salt.size()),
-        iterations, EVP_sha256(), kKeyBytes, reinterpret_cast<unsigned char*>(key.data()));
+    const int done = PKCS5_PBKDF2_HMAC(secret.constData(), static_cast<int>(secret.size()),
+                                       reinterpret_cast<const unsigned char*>(salt.constData()),
+                                       static_cast<int>(salt.size()), iterations, EVP_sha256(),
+                                       kKeyBytes, reinterpret_cast<unsigned char*>(key.data()));
     // Without a key nothing may match: an empty result never equals a stored key.
     return done == 1 ? key : QByteArray();
 }
@@ -42,8 +42,7 @@ std::optional<QByteArray> strictBase64(const QString& text) {
 std::optional<ParsedHash> parseHash(const QString& stored) {
     if (!stored.startsWith(QLatin1String(kPasswordHashMarker)))
         return std::nullopt;
-    const QList<QString> parts =
-        stored.mid(qsizetype(sizeof(kPasswordHashMarker) - 1)).split('$');
+    const QList<QString> parts = stored.mid(qsizetype(sizeof(kPasswordHashMarker) - 1)).split('$');
     if (parts.size() != 3)
         return std::nullopt;
     bool number = false;

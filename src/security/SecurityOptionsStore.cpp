@@ -27,8 +27,7 @@ SecurityFileState readSecurityOptionsAtStart(const QString& programDirectory) {
 }
 
 bool SaveChangedSecurityOptions(const QString& programDirectory) {
-    if (!saveSecurityOptionChanges(programDirectory, g_asRead, securityOptions(),
-                                   g_noFileAtStart))
+    if (!saveSecurityOptionChanges(programDirectory, g_asRead, securityOptions(), g_noFileAtStart))
         return false;
     g_asRead = securityOptions();
     g_noFileAtStart = false;

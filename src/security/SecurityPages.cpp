@@ -24,7 +24,8 @@
 
 namespace {
 
-constexpr int kOptionsHelpTopic = 29;
+// The accounts page until the options dialog has a help page of its own.
+constexpr int kOptionsHelpTopic = 110;
 
 QGroupBox* choiceBox(const QString& title, const QStringList& items, QButtonGroup*& group,
                      QWidget* parent) {
@@ -60,13 +61,12 @@ bool SecurityPages::mayOpen() {
 QWidget* SecurityPages::createSecurityPage() {
     auto* page = new QWidget;
     page->setObjectName("Security");
-    QGroupBox* password =
-        choiceBox(tr("Password"), {tr("Password Required"), tr("Password Not Required")},
-                  m_password, page);
-    m_rightsBox = choiceBox(tr("Public Files Access Rights (All Users)"),
-                            {tr("As Specified In Accounts"), tr("Read and Write"),
-                             tr("Read Only"), tr("None")},
-                            m_rights, page);
+    QGroupBox* password = choiceBox(
+        tr("Password"), {tr("Password Required"), tr("Password Not Required")}, m_password, page);
+    m_rightsBox = choiceBox(
+        tr("Public Files Access Rights (All Users)"),
+        {tr("As Specified In Accounts"), tr("Read and Write"), tr("Read Only"), tr("None")},
+        m_rights, page);
     connect(m_password, &QButtonGroup::idClicked, this,
             [this](int code) { m_settings.choosePasswordMode(code); });
     connect(m_rights, &QButtonGroup::idClicked, this,
@@ -107,8 +107,8 @@ QWidget* SecurityPages::createSecurityPage() {
 QWidget* SecurityPages::createUsersPage() {
     auto* page = new QWidget;
     page->setObjectName("Users");
-    QGroupBox* users = choiceBox(tr("Users Count"),
-                                 {tr("1-User System"), tr("Multi-User System")}, m_users, page);
+    QGroupBox* users =
+        choiceBox(tr("Users Count"), {tr("1-User System"), tr("Multi-User System")}, m_users, page);
     connect(m_users, &QButtonGroup::idClicked, this, [this](int code) {
         m_settings.chooseUsersCount(code);
         showState();

@@ -9,6 +9,7 @@ namespace security {
 
 namespace {
 
+constexpr std::int16_t kAsSpecifiedInAccounts = 0;
 constexpr std::int16_t kReadAndWrite = 1;
 
 } // namespace
@@ -25,9 +26,12 @@ void SecuritySettings::choosePublicAccessRights(int rights) {
 }
 
 void SecuritySettings::chooseUsersCount(int count) {
+    const bool wasOneUser = m_usersCount == 0;
     m_usersCount = static_cast<std::int16_t>(count);
     if (m_usersCount == 0)
         m_publicAccessRights = kReadAndWrite;
+    else if (wasOneUser)
+        m_publicAccessRights = kAsSpecifiedInAccounts;
 }
 
 void SecuritySettings::confirm(SecurityOptions& security, GeneralOptions& general) const {

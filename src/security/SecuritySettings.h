@@ -21,7 +21,8 @@ public:
     void choosePublicAccessRights(int rights);
     void chooseDataRootDirectory(const QString& directory) { m_dataRootDirectory = directory; }
     // A one-user system has neither accounts nor public rights of its own: its rights read
-    // "Read and Write".
+    // "Read and Write". Turning to a multi-user system then leaves the rights to the accounts,
+    // which would otherwise be overridden, unnoticed, by that one-user placeholder.
     void chooseUsersCount(int count);
 
     bool accountsEnabled() const { return m_usersCount != 0; }

@@ -77,8 +77,8 @@ QString UserAccounts::problemWith(const AccountForm& form, const QString& edited
 }
 
 bool UserAccounts::add(const AccountForm& form) {
-    switch (m_users.AddUser(form.name, form.userId, form.accessRights, form.status,
-                            form.password)) {
+    switch (
+        m_users.AddUser(form.name, form.userId, form.accessRights, form.status, form.password)) {
     case TUserList::AddResult::DuplicateName:
         platform::error("There is already an account with this name.");
         return false;
@@ -133,8 +133,7 @@ bool UserAccounts::save() {
             makeDirectories(m_dataRoot, *moved);
     }
     if (!report.notAdded.isEmpty())
-        platform::error(kNoNumberLeft + "\r" +
-                        "Not added: " + report.notAdded.join(", "));
+        platform::error(kNoNumberLeft + "\r" + "Not added: " + report.notAdded.join(", "));
     return true;
 }
 

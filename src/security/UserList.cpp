@@ -193,8 +193,9 @@ TUserList::AddResult TUserList::AddUser(const QString& name, const QString& user
     const auto number = freeNumber(m_users);
     if (!number)
         return AddResult::NoNumberLeft;
-    m_users << TUserRec{*number,   name,   userId, storedPassword(password), directoryNameFor(*number),
-                        status, accessRights};
+    m_users << TUserRec{
+        *number, name,        userId, storedPassword(password), directoryNameFor(*number),
+        status,  accessRights};
     return AddResult::Added;
 }
 

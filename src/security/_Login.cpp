@@ -2,21 +2,17 @@
 
 #include "ProductParameters.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kUserIdLength = 10;
 constexpr int kPasswordLength = 20;
-constexpr int kIconSize = 48;
 
 } // namespace
 
@@ -25,9 +21,6 @@ TLoginDlg::TLoginDlg(const security::LoginLayout& layout, QWidget* parent)
     setObjectName("LoginDlg");
     setWindowTitle(layout.caption);
 
-    auto* icon = new QLabel(this);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(kIconSize));
-    icon->setAlignment(Qt::AlignTop);
     auto* title = new QLabel(productParameters().productTitle, this);
     QFont titleFont = title->font();
     titleFont.setBold(true);
@@ -54,12 +47,8 @@ TLoginDlg::TLoginDlg(const security::LoginLayout& layout, QWidget* parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    auto* body = new QHBoxLayout;
-    body->addWidget(icon);
-    body->addSpacing(8);
-    body->addLayout(form, 1);
     auto* layoutBox = new QVBoxLayout(this);
-    layoutBox->addLayout(body);
+    layoutBox->addLayout(form);
     layoutBox->addWidget(buttons);
     layoutBox->setSizeConstraint(QLayout::SetFixedSize);
 

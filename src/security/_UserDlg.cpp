@@ -68,8 +68,8 @@ TUserDlg::TUserDlg(const security::AccountForm& form, Check check, QWidget* pare
     fields->setRowVisible(m_directory, !form.directoryName.isEmpty());
 
     auto* choices = new QHBoxLayout;
-    choices->addWidget(
-        choiceBox(tr("Current Status"), {tr("Active"), tr("Not Active")}, form.status, m_status, this));
+    choices->addWidget(choiceBox(tr("Current Status"), {tr("Active"), tr("Not Active")},
+                                 form.status, m_status, this));
     choices->addWidget(choiceBox(tr("Public Files Access Rights"),
                                  {tr("Read and Write"), tr("Read Only"), tr("None")},
                                  form.accessRights, m_rights, this));
@@ -95,8 +95,7 @@ TUserDlg::TUserDlg(const security::AccountForm& form, Check check, QWidget* pare
 }
 
 void TUserDlg::updateOk() {
-    m_ok->setEnabled(!m_name->text().trimmed().isEmpty() &&
-                     !m_userId->text().trimmed().isEmpty());
+    m_ok->setEnabled(!m_name->text().trimmed().isEmpty() && !m_userId->text().trimmed().isEmpty());
 }
 
 security::AccountForm TUserDlg::form() const {

@@ -1,9 +1,13 @@
-#include "AccountDirectories.h"
 #include "Login.h"
+
+#include "AccountDirectories.h"
 #include "PasswordHash.h"
 #include "Rights.h"
 #include "TempDir.h"
+#include "_Login.h"
 
+#include <QLineEdit>
+#include <QTest>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -58,33 +62,33 @@ TEST(LogIn, DecidesWhoMayInWithWhichDirectoryAndRights) {
                   "boss", A, true, 1, kData},
              Case{"one user, wrong password", options(0, 0, 0, supervisorHash), "Supervisor",
                   "Boss", R, false, 1, kData},
-             Case{"one user, earlier version's password", options(0, 0, 0, "boss"),
-                  "Supervisor", "boss", A, true, 1, kData},
+             Case{"one user, earlier version's password", options(0, 0, 0, "boss"), "Supervisor",
+                  "boss", A, true, 1, kData},
              Case{"passwords off: the supervisor needs none", options(1, 1, 0, supervisorHash),
                   "Supervisor", "", A, true, 1, kData},
              Case{"passwords off: a user needs none", options(1, 1, 0, ""), "ann", "whatever", A,
                   false, 1, ann},
-             Case{"a user with the right password", options(1, 0, 0, ""), "ann", "annpw", A,
-                  false, 1, ann},
-             Case{"a user with a wrong password", options(1, 0, 0, ""), "ann", "bobpw", R, false,
-                  1, kData},
+             Case{"a user with the right password", options(1, 0, 0, ""), "ann", "annpw", A, false,
+                  1, ann},
+             Case{"a user with a wrong password", options(1, 0, 0, ""), "ann", "bobpw", R, false, 1,
+                  kData},
              Case{"user IDs compare exactly", options(1, 0, 0, ""), "Ann", "annpw", R, false, 1,
                   kData},
              Case{"an unknown user", options(1, 0, 0, ""), "zed", "", R, false, 1, kData},
-             Case{"read-only account, earlier password", options(1, 0, 0, ""), "bob", "bobpw",
-                  A, false, 2, kRoot + "/data0002"},
-             Case{"an account without a password", options(1, 0, 0, ""), "dora", "", A, false,
-                  3, kRoot + "/data0004"},
+             Case{"read-only account, earlier password", options(1, 0, 0, ""), "bob", "bobpw", A,
+                  false, 2, kRoot + "/data0002"},
+             Case{"an account without a password", options(1, 0, 0, ""), "dora", "", A, false, 3,
+                  kRoot + "/data0004"},
              Case{"a deactivated account", options(1, 0, 0, ""), "carl", "carlpw", D, false, 1,
                   kRoot + "/data0003"},
              Case{"public rights 'none' override the account's", options(1, 0, 3, ""), "ann",
                   "annpw", A, false, 3, ann},
-             Case{"public rights 'read only' override the account's", options(1, 0, 2, ""),
-                  "ann", "annpw", A, false, 2, ann},
+             Case{"public rights 'read only' override the account's", options(1, 0, 2, ""), "ann",
+                  "annpw", A, false, 2, ann},
              Case{"public rights 'read and write' override the account's", options(1, 0, 1, ""),
                   "dora", "", A, false, 1, kRoot + "/data0004"},
-             Case{"a damaged password mode still asks for passwords", options(1, 7, 0, ""),
-                  "ann", "wrong", R, false, 1, kData},
+             Case{"a damaged password mode still asks for passwords", options(1, 7, 0, ""), "ann",
+                  "wrong", R, false, 1, kData},
          }) {
         const LoginResult result =
             LogIn(c.security, accounts(), {c.userId, c.password}, kRoot, kData);
@@ -130,9 +134,9 @@ TEST(LogIn, TheCheckAcceptsOnlyTheCurrentUserOrTheSupervisor) {
         const char* password;
         bool verified;
     };
-    for (const Case& c : {Case{"ann", "annpw", true}, Case{"ann", "bobpw", false},
-                          Case{"bob", "bobpw", false}, Case{"Supervisor", "boss", true},
-                          Case{"Supervisor", "annpw", false}})
+    for (const Case& c :
+         {Case{"ann", "annpw", true}, Case{"ann", "bobpw", false}, Case{"bob", "bobpw", false},
+          Case{"Supervisor", "boss", true}, Case{"Supervisor", "annpw", false}})
         EXPECT_EQ(verifiesUser(security, accounts(), ann, {c.userId, c.password}), c.verified)
             << c.userId << " " << c.password;
 
@@ -156,8 +160,8 @@ TEST(Rights, ReadOnlyModeIsReadOnlyRightsOnThePublicDatabases) {
              Case{"supervisor", true, 1, kData, false, true, true},
              Case{"read and write, public", false, 1, kData, false, false, true},
              Case{"read only, public", false, 2, kData, true, false, true},
-             Case{"read only, public, other letter case", false, 2, "/srv/lark/data/", true,
-                  false, true},
+             Case{"read only, public, other letter case", false, 2, "/srv/lark/data/", true, false,
+                  true},
              Case{"read only, own directory", false, 2, kRoot + "/data0002", false, true, true},
              Case{"no public access, own directory", false, 3, kRoot + "/data0004", false, true,
                   false},
@@ -218,4 +222,19 @@ TEST(AccountDirectories, DeletingRemovesOnlyTheAccountsFilesAndNeverFollowsALink
 
     EXPECT_TRUE(fs::exists(outside / "keep.dbf"));
     EXPECT_TRUE(fs::exists(outside / "BACKUP" / "keep.bak"));
+}
+
+TEST(LogIn, TheDialogShowsWhatTheLayoutAsksAndHidesThePassword) {
+    TLoginDlg oneUser(loginLayout(options(0, 0, 0, "x")));
+    EXPECT_TRUE(oneUser.userIdEdit()->isHidden());
+    EXPECT_EQ(oneUser.passwordEdit()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(oneUser.passwordEdit()->maxLength(), 20);
+    QTest::keyClicks(oneUser.passwordEdit(), "boss");
+    EXPECT_EQ(oneUser.credentials().userId, "Supervisor");
+    EXPECT_EQ(oneUser.credentials().password, "boss");
+
+    TLoginDlg passwordsOff(loginLayout(options(1, 1, 0, "")));
+    EXPECT_FALSE(passwordsOff.userIdEdit()->isHidden());
+    EXPECT_EQ(passwordsOff.userIdEdit()->maxLength(), 10);
+    EXPECT_TRUE(passwordsOff.passwordEdit()->isHidden());
 }

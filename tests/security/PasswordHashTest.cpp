@@ -69,8 +69,7 @@ TEST(PasswordHash, AMalformedHashIsNoHashAndMatchesNoPassword) {
              QString("$pbkdf2-sha256$lark"),                   // an old 20-character password
          }) {
         EXPECT_FALSE(isPasswordHash(damaged)) << damaged.toStdString();
-        EXPECT_FALSE(passwordMatches(damaged, QString::fromUtf8("Grüße")))
-            << damaged.toStdString();
+        EXPECT_FALSE(passwordMatches(damaged, QString::fromUtf8("Grüße"))) << damaged.toStdString();
     }
     // An old password that happens to begin like a hash is still an old password.
     EXPECT_TRUE(passwordMatches("$pbkdf2-sha256$lark", "$pbkdf2-sha256$lark"));
@@ -85,6 +84,6 @@ TEST(PasswordHash, ConstantTimeEqualsComparesEveryByteAndTheLength) {
     for (const Case& c : {Case{"", "", true}, Case{"abc", "abc", true}, Case{"abc", "abd", false},
                           Case{"xbc", "abc", false}, Case{"abc", "ab", false},
                           Case{"ab", "abc", false}, Case{QByteArray("a\0", 2), "a", false}})
-        EXPECT_EQ(constantTimeEquals(c.a, c.b), c.equal) << c.a.toHex().constData() << " "
-                                                         << c.b.toHex().constData();
+        EXPECT_EQ(constantTimeEquals(c.a, c.b), c.equal)
+            << c.a.toHex().constData() << " " << c.b.toHex().constData();
 }

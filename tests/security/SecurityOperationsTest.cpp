@@ -1,11 +1,12 @@
 // The log-in at start-up, the check before destructive commands, the password change and the
 // security options over a run, on a real installation in a temporary directory.
+#include "SecurityOperations.h"
+
 #include "Directories.h"
 #include "OptionsFiles.h"
 #include "PasswordHash.h"
 #include "ScriptedMessages.h"
 #include "ScriptedPrompts.h"
-#include "SecurityOperations.h"
 #include "SecurityOptionsStore.h"
 #include "SettingsFile.h"
 #include "TempDir.h"
@@ -101,10 +102,11 @@ TEST_F(Installation, AFailedLogInEndsTheProgramWithItsReason) {
         const char* password;
         const char* message;
     };
-    for (const Case& c : {Case{"ann", "bobpw", "Incorrect Login!"},
-                          Case{"zed", "", "Incorrect Login!"},
-                          Case{"carl", "", "Your acount has been disactivated! Please, contact "
-                                           "the System Supervisor."}}) {
+    for (const Case& c :
+         {Case{"ann", "bobpw", "Incorrect Login!"}, Case{"zed", "", "Incorrect Login!"},
+          Case{"carl", "",
+               "Your acount has been disactivated! Please, contact "
+               "the System Supervisor."}}) {
         ScriptedMessages failed;
         prompts.typeLogIn(c.userId, c.password);
         EXPECT_FALSE(LoginGate(startWith(multiUser())));
@@ -205,9 +207,9 @@ TEST_F(Installation, TheSupervisorChangesHisPasswordAfterTypingTheOldOne) {
     prompts.typePassword("new one");
     prompts.typePassword("new one");
     ChangePassword();
-    EXPECT_EQ(prompts.passwordsAsked.mid(4),
-              QStringList({"Enter Your Old Password:", "Enter New Password:",
-                           "Reenter New Password:"}));
+    EXPECT_EQ(
+        prompts.passwordsAsked.mid(4),
+        QStringList({"Enter Your Old Password:", "Enter New Password:", "Reenter New Password:"}));
     EXPECT_EQ(messages.texts().mid(2),
               QStringList({"New Password accepted!", "Do you want to activate the Password "
                                                      "System next time you start the program?"}));
@@ -276,7 +278,7 @@ TEST_F(Installation, AnEarlierPlainPasswordIsHashedWhenTheOptionsAreWritten) {
     // A new installation gets its file although nothing changed.
     fs::remove(program / "options.dat");
     fs::remove(root / "options.dat");
-    EXPECT_TRUE(saveSecurityOptionChanges(qpath(program), SecurityOptions(), SecurityOptions(),
-                                          true));
+    EXPECT_TRUE(
+        saveSecurityOptionChanges(qpath(program), SecurityOptions(), SecurityOptions(), true));
     EXPECT_TRUE(fs::exists(program / "options.dat"));
 }

@@ -1,6 +1,7 @@
+#include "SecuritySettings.h"
+
 #include "ScriptedMessages.h"
 #include "SecurityPages.h"
-#include "SecuritySettings.h"
 #include "TempDir.h"
 
 #include <QButtonGroup>
@@ -12,7 +13,7 @@
 
 using namespace security;
 
-TEST(SecuritySettings, AOneUserSystemHasNoAccountsAndReadAndWriteRights) {
+TEST(SecuritySettings, AOneUserSystemShowsReadAndWriteRightsAndSeveralUsersTheAccountsOwn) {
     SecurityOptions options;
     options.usersCount = 1;
     options.publicAccessRights = 2;
@@ -28,8 +29,10 @@ TEST(SecuritySettings, AOneUserSystemHasNoAccountsAndReadAndWriteRights) {
     EXPECT_EQ(pages.rightsGroup()->checkedId(), 1);
     EXPECT_EQ(pages.settings().publicAccessRights(), 1);
 
+    // Back to several users: the accounts' own rights count, not the one-user placeholder.
     pages.usersGroup()->button(1)->click();
     EXPECT_TRUE(pages.userAccountsButton()->isEnabled());
+    EXPECT_EQ(pages.rightsGroup()->checkedId(), 0);
     pages.rightsGroup()->button(3)->click();
     EXPECT_EQ(pages.settings().publicAccessRights(), 3);
 }
@@ -57,8 +60,16 @@ TEST(SecuritySettings, ConfirmingAsksAboutPasswordsAndANewDataRoot) {
              Case{"multi-user before already", 1, 1, 1, "/old", {}, 1, "/old", 1, 0},
              Case{"new root: no", 0, 0, 1, newRootPath, {A::No}, 1, "/old", 1, 1},
              Case{"new root: yes", 0, 0, 1, newRootPath, {A::Yes}, 1, newRootPath, 0, 2},
-             Case{"a root that is no directory", 0, 0, 1, newRootPath + "/missing", {}, 1, "/old",
-                  1, 1},
+             Case{"a root that is no directory",
+                  0,
+                  0,
+                  1,
+                  newRootPath + "/missing",
+                  {},
+                  1,
+                  "/old",
+                  1,
+                  1},
          }) {
         ScriptedMessages messages;
         for (A answer : c.answers)
@@ -85,8 +96,9 @@ TEST(SecuritySettings, OnlyTheSupervisorReachesThePages) {
     loginState().supervisor = false;
     EXPECT_FALSE(SecurityPages::mayOpen());
     runSecurityOptions(nullptr);
-    EXPECT_EQ(messages.texts(),
-              QStringList(2, "You have to be logged in as Supervisor to access this options page!"));
+    EXPECT_EQ(
+        messages.texts(),
+        QStringList(2, "You have to be logged in as Supervisor to access this options page!"));
     loginState() = LoginState();
     EXPECT_TRUE(SecurityPages::mayOpen());
 }

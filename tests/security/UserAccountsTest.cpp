@@ -1,9 +1,10 @@
 // The "User Accounts" rules over a real account list, and the two dialogs as a user sees them.
+#include "UserAccounts.h"
+
 #include "PasswordHash.h"
 #include "ScriptedMessages.h"
 #include "ScriptedPrompts.h"
 #include "TempDir.h"
-#include "UserAccounts.h"
 #include "UserListFixture.h"
 #include "_UserDlg.h"
 #include "_UserLst.h"
@@ -92,11 +93,11 @@ TEST_F(Accounts, AFormIsRefusedWithAReasonTheUserCanAct) {
         const char* editing;
         bool refused;
     };
-    for (const Case& c : {Case{"", "x", "", true}, Case{"X", " ", "", true},
-                          Case{"Y", "Supervisor", "", true}, Case{"Ann Archer", "x", "", true},
-                          Case{"New", "ann", "", true}, Case{"New", "new", "", false},
-                          Case{"Ann Archer", "ann", "Ann Archer", false},
-                          Case{"Ann A.", "zed", "Ann Archer", true}})
+    for (const Case& c :
+         {Case{"", "x", "", true}, Case{"X", " ", "", true}, Case{"Y", "Supervisor", "", true},
+          Case{"Ann Archer", "x", "", true}, Case{"New", "ann", "", true},
+          Case{"New", "new", "", false}, Case{"Ann Archer", "ann", "Ann Archer", false},
+          Case{"Ann A.", "zed", "Ann Archer", true}})
         EXPECT_EQ(!accounts.problemWith(form(c.name, c.userId), c.editing).isEmpty(), c.refused)
             << c.name << " / " << c.userId;
 }
@@ -158,8 +159,9 @@ TEST_F(Accounts, NewSaysSoWhenEveryNumberIsTaken) {
     UserAccounts accounts(qpath(root), qpath(program));
     EXPECT_FALSE(accounts.numberLeft());
     EXPECT_FALSE(accounts.add(form("One More", "more")));
-    EXPECT_EQ(messages.texts(),
-              QStringList(2, "All account numbers are in use: no more user accounts can be added."));
+    EXPECT_EQ(
+        messages.texts(),
+        QStringList(2, "All account numbers are in use: no more user accounts can be added."));
 }
 
 TEST_F(Accounts, TheAccountDialogShowsPasswordsAsStarsAndStaysOpenForARefusedForm) {

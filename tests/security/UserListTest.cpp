@@ -1,7 +1,8 @@
+#include "UserList.h"
+
 #include "PasswordHash.h"
 #include "Scrambler.h"
 #include "TempDir.h"
-#include "UserList.h"
 #include "UserListFixture.h"
 
 #include <gtest/gtest.h>
@@ -92,8 +93,7 @@ TEST_F(UserListFile, HashesAnEarlierVersionsPasswordsWhenWrittenAndLeavesEveryOt
         accounts[i].password = hash.toLatin1();
     }
     EXPECT_EQ(written.user(1).password, "");
-    EXPECT_EQ(userfile::read(root / "users.lst").toHex(' '),
-              userfile::list(accounts).toHex(' '));
+    EXPECT_EQ(userfile::read(root / "users.lst").toHex(' '), userfile::list(accounts).toHex(' '));
 }
 
 TEST_F(UserListFile, IsReadFromTheProgramDirectoryWhileTheRootHasNoneAndWrittenToTheRoot) {
@@ -120,8 +120,8 @@ TEST_F(UserListFile, ReadsAccountsWhoseNumberBeginsWithAZeroByteAndKeepsThoseBef
     EXPECT_EQ(users.user(3).userId, "carl");
 
     // Cut inside the third account: the two before it stay.
-    const qsizetype cut = 1 + userfile::item(accounts[0]).size() +
-                          userfile::item(accounts[1]).size() + 5;
+    const qsizetype cut =
+        1 + userfile::item(accounts[0]).size() + userfile::item(accounts[1]).size() + 5;
     userfile::write(root / "users.lst", file.left(cut));
     EXPECT_FALSE(users.LoadUsers(qpath(root), qpath(program)));
     ASSERT_EQ(users.count(), 2);
@@ -150,8 +150,7 @@ TEST_F(UserListFile, ANewAccountAfterADeletionTakesTheFreedNumberAndItsDirectory
     TUserList users = load();
     users.DeleteUser(users.FindByName("B"));
     EXPECT_EQ(users.AddUser("B", "b", ReadOnly, Active, "pw"), TUserList::AddResult::Added);
-    EXPECT_EQ(users.AddUser("B", "b2", ReadOnly, Active, ""),
-              TUserList::AddResult::DuplicateName);
+    EXPECT_EQ(users.AddUser("B", "b2", ReadOnly, Active, ""), TUserList::AddResult::DuplicateName);
     const TUserRec& added = users.user(users.FindByName("B"));
     EXPECT_EQ(added.number, 2);
     EXPECT_EQ(added.directoryName, "data0002");
@@ -196,8 +195,11 @@ TEST(UserListMerge, KeepsTheOtherStationsChangesBesideThisOnes) {
                   {ann, bobEdited},
                   {annEdited, bobEdited},
                   {}},
-             Case{"deleted here, number reused there for a new account", {ann}, {ann, eve},
-                  {ann, eve}, {}},
+             Case{"deleted here, number reused there for a new account",
+                  {ann},
+                  {ann, eve},
+                  {ann, eve},
+                  {}},
          }) {
         const TUserList::Merged merged = TUserList::merge(base, c.mine, c.theirs);
         EXPECT_EQ(merged.users, c.expected) << c.label;

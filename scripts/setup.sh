@@ -10,6 +10,7 @@ LARKSPAN_PACKAGES=(
     cmake ninja-build ccache xvfb xauth
     libdbd-xbase-perl libsqlite3-dev sane-utils poppler-utils tidy sqlite3
     desktop-file-utils appstream dpkg-dev
+    libssl-dev
 )
 
 larkspan_install_packages() {

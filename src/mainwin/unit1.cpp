@@ -18,6 +18,10 @@
 #include "RecordSpeedBar.h"
 #include "RecordStore.h"
 #include "RecordTemplateMenus.h"
+#include "Rights.h"
+#include "SecurityOperations.h"
+#include "SecurityOptionsStore.h"
+#include "SecurityPages.h"
 #include "SettingsFile.h"
 #include "SortBar.h"
 #include "WindowCommands.h"
@@ -691,8 +695,7 @@ bool TForm1::openDatabase() {
         if (auto* lookup = qobject_cast<TLookup*>(field.editor))
             lookup->setDirectories(dirs.databaseDirectory, dirs.programDirectory);
     m_card = std::make_unique<RecordCard>(m_fields, *m_store, *this);
-    m_card->setReadOnly(loginState().accessMode == 2 &&
-                        IsSharedDataDirectory(dirs.databaseDirectory, dirs.dataDirectory));
+    m_card->setReadOnly(readOnlyMode());
     createRecordOperations();
     return true;
 }
@@ -752,7 +755,7 @@ void TForm1::updateCaption() {
     dbase::Cursor& master = m_store->master();
     if (master.hasRecord())
         caption += platform::cp1252::toUnicode(master.text(1));
-    if (m_card->readOnly())
+    if (readOnlyMode())
         caption += " [Read Only Mode]";
     setWindowTitle(caption);
 }
@@ -797,7 +800,7 @@ void TForm1::saveSettings() {
     m_header->SaveHeader();
     m_store->sortOrder().StoreSortOrder(
         store::RecordStore::sortOrderFile(m_store->databaseDirectory(), m_store->tableFileName()));
-    SaveSecurityOptions(directories().programDirectory, securityOptions());
+    security::SaveChangedSecurityOptions(directories().programDirectory);
     SaveGeneralOptions(settings, generalOptions());
     currentReport().SaveCurrent(settings);
     PageOrder::save(*m_notebook, pageOrderPath());
@@ -851,6 +854,20 @@ void TForm1::B_NewClick() {
 
 void TForm1::B_ExitClick() {
     close();
+}
+
+bool TForm1::readOnlyMode() const {
+    return security::IsReadOnlyMode();
+}
+
+void TForm1::B_PasswordClick() {
+    security::ChangePassword();
+}
+
+void TForm1::B_OptionsClick() {
+    if (m_card && !m_card->CommitBeforeCommand())
+        return;
+    runSecurityOptions(this);
 }
 
 void TForm1::B_SearchClick() {
@@ -985,13 +1002,16 @@ void TForm1::createRecordOperations() {
 void TForm1::updateRecordCommands() {
     if (!m_records)
         return;
-    const bool readOnly = m_card->readOnly();
+    const bool readOnly = readOnlyMode();
     const bool editable = m_records->cardEditable();
     CommandActions& actions = m_commands->actions();
     actions.setEnabled(Command::DeleteRecord, !readOnly && editable);
     actions.setEnabled(Command::CopyRecord, !readOnly);
     actions.setEnabled(Command::UndoRecord, editable);
     actions.setEnabled(Command::PasteRecord, m_records->canPaste());
+    for (Command writing : {Command::New, Command::Import, Command::Export, Command::Replace})
+        actions.setEnabled(writing, !readOnly);
+    actions.setEnabled(Command::Maintenance, security::MaintenanceAllowed());
 }
 
 bool TForm1::copyBufferHasRecord() const {

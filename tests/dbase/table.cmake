@@ -7,6 +7,8 @@ larkspan_add_test(dbase_tests
     ${CMAKE_CURRENT_LIST_DIR}/DbfToolTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MemoFileTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SharingTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TableCheckTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TableOpsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TableRecoveryTest.cpp
     LIBS larkspan_dbase larkspan_dbftool)
 target_compile_definitions(dbase_tests PRIVATE DBASE_TEST_DATA_DIR="${CMAKE_CURRENT_LIST_DIR}")

@@ -477,9 +477,7 @@ void MdxFile::markTableChanging() {
 
 void MdxFile::stampTable(std::uint32_t records) {
     ensureLoaded();
-    put32(&m_header[kStampSignatureAt], kStampSignature);
-    put32(&m_header[kStampRecordsAt], records);
-    m_header[kStampChangingAt] = 0;
+    m_stampRecords = records;
     m_headerDirty = true;
 }
 
@@ -595,6 +593,13 @@ void MdxFile::commit() {
         writeBlocks(changed, BlockState::Changed);
         chainFreedBlocks();
         writeBlocks(freed, BlockState::Freed);
+        // Only the last write may say that the index agrees with its table again.
+        if (m_stampRecords) {
+            put32(&m_header[kStampSignatureAt], kStampSignature);
+            put32(&m_header[kStampRecordsAt], *m_stampRecords);
+            m_header[kStampChangingAt] = 0;
+            m_stampRecords.reset();
+        }
         writeHeader(m_tagTableDirty);
     } catch (...) {
         discard();
@@ -653,6 +658,7 @@ void MdxFile::writeHeader(bool wholeHeader) {
 }
 
 void MdxFile::discard() {
+    m_stampRecords.reset();
     m_cache.clear();
     m_dirtyPages.clear();
     m_freedPages.clear();

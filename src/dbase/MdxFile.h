@@ -151,7 +151,8 @@ private:
     // (its length bounded by the file's size) rather than a hash map.
     std::vector<std::unique_ptr<CachedBlock>> m_cache;
     std::vector<std::uint32_t> m_dirtyPages;
-    std::vector<std::uint32_t> m_freedPages; // in the order they were given up
+    std::vector<std::uint32_t> m_freedPages;     // in the order they were given up
+    std::optional<std::uint32_t> m_stampRecords; // written with the commit's last header
     std::uint64_t m_epoch = 0;
     std::unordered_map<std::uint32_t, IndexEntry> m_subtreeMaxima;
 };

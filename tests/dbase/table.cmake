@@ -5,7 +5,9 @@ larkspan_add_test(dbase_tests
     ${CMAKE_CURRENT_LIST_DIR}/DbfDamageTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DbfInteropTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DbfToolTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KillTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MemoFileTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MutationTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SharingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TableCheckTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TableOpsTest.cpp

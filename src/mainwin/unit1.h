@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QStyle>
 #include <array>
+#include <cstdint>
 #include <memory>
 
 class QAbstractButton;
@@ -29,12 +30,14 @@ class TSortButton;
 class TVelkaHeader;
 class RecordTemplateMenus;
 class WindowCommands;
+class WindowFind;
 
 namespace dbase {
 class Cursor;
 }
 namespace store {
 class RecordStore;
+enum class FilterState : std::uint8_t;
 }
 
 // The engine's main window: an open book with the record list on the left page and the
@@ -74,6 +77,15 @@ public:
     void B_NewClick() override;
     void B_ExitClick() override;
     void SortButton1Click() override;
+    void B_PasswordClick() override;
+    // The options as far as this version has them: security and user accounts.
+    void B_OptionsClick() override;
+    // Opens the search window, or brings it to the front.
+    void B_SearchClick() override;
+    WindowFind* find() const { return m_find.get(); }
+    // Puts the list on the page that holds the browse set's record `position` and shows that
+    // record on the card.
+    void showFoundRecord(int position);
 
     // Commands on one record: the card's, or a record list row's.
     void B_PrintClick() override { onRecords(&RecordOperations::B_PrintClick); }
@@ -122,6 +134,9 @@ public:
     // Runs after the sort order changed (or may have): switches the browse cursor to its index.
     void ApplySortChange();
     void ChooseFilterState(int state);
+    // Rebuilds the browse set for the filter state and shows its first record; the card was
+    // stored and its table handle may be closed.
+    void applyFilterState(store::FilterState state);
 
     void setPositionLabels(const QString& position, const QString& percentage) override;
     void setStatusText(const QString& text) override;
@@ -131,7 +146,8 @@ public:
     // What the menus, speed bars and keys ask of the window.
     void letterTabsSettingChosen(bool enabled) override { SetLetterTabsEnabled(enabled); }
     void displayModesChanged() override { placeLetterBar(generalOptions().letterTabsLocation); }
-    bool readOnlyMode() const override { return m_card && m_card->readOnly(); }
+    // Read-only rights on a public database: the one question every writing command asks.
+    bool readOnlyMode() const override;
     bool letterTabsInForce() const override { return m_letters && m_letters->inForce(); }
     bool rowShowsRecord(int row) const override;
     int focusedRow() const override;
@@ -238,4 +254,5 @@ private:
     QLabel* m_percentLabel = nullptr;
     QLabel* m_status = nullptr;
     QWidget* m_statusLine = nullptr;
+    std::unique_ptr<WindowFind> m_find;
 };

@@ -1,4 +1,5 @@
 #include "Directories.h"
+#include "GuardedApplication.h"
 #include "Product.h"
 #include "Startup.h"
 #include "TerminationSignals.h"
@@ -13,7 +14,7 @@
 #include <functional>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     installProductParameters(larkspanProduct());
     const ProductParameters& product = productParameters();
     QApplication::setApplicationName(product.applicationTitle);

@@ -58,11 +58,11 @@ void setLineText(QWidget* editor, const QString& text, bool fromRecord) {
             lookup->setStoredText(text);
         else
             lookup->setEditText(text);
-    }
-    else if (auto* attachment = qobject_cast<TMultiMediaEdit*>(editor))
+    } else if (auto* attachment = qobject_cast<TMultiMediaEdit*>(editor)) {
         attachment->setPath(text);
-    else if (auto* line = qobject_cast<QLineEdit*>(editor))
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         line->setText(text);
+    }
 }
 
 // A picture is written only when it changed, unless the whole card is being copied.

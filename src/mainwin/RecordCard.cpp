@@ -137,6 +137,7 @@ void RecordCard::moveBrowseTo(int index, int count) {
 
 void RecordCard::showCardAt(int position) {
     m_recordLetter = 0;
+    QList<int> damaged;
     if (m_newRecord) {
         clearEditors();
         m_cardRecordNumber = -1;
@@ -148,7 +149,7 @@ void RecordCard::showCardAt(int position) {
                 m_recordInUse = true;
             }
         }
-        LoadEditors(*m_card);
+        damaged = fillEditors(*m_card, FieldStorage::LoadMode::Record);
         m_cardRecordNumber = RecordList::recordNumberOf(*m_card);
         m_recordLetter = m_store.RecordLetter(*m_card);
     }
@@ -156,6 +157,9 @@ void RecordCard::showCardAt(int position) {
     updateView();
     m_saved = false;
     m_view.refreshRecordList();
+    // Told once the card and the list show the record the message is about.
+    if (!damaged.isEmpty())
+        reportDamagedFields(*m_card, damaged);
 }
 
 void RecordCard::clearEditors() {
@@ -197,14 +201,20 @@ void RecordCard::reportDamagedFields(const dbase::Cursor& cursor, const QList<in
         return;
     platform::showMessage(
         {platform::MessageKind::Error,
-         "Damaged Field!!! The record: " + titleOf(cursor) + "\rholds a value that cannot be read in " +
-             captions.join(", ") +
+         "Damaged Field!!! The record: " + titleOf(cursor) +
+             "\rholds a value that cannot be read in " + captions.join(", ") +
              ".\rThe field is shown empty; what the record holds there is kept unless you type "
              "a new value.\rYou may have to use Advanced/Maintenance/Repair Data File function.",
          platform::MessageButtons::OkHelp, 62});
 }
 
 void RecordCard::LoadEditors(dbase::Cursor& cursor, FieldStorage::LoadMode mode) {
+    const QList<int> damaged = fillEditors(cursor, mode);
+    if (!damaged.isEmpty())
+        reportDamagedFields(cursor, damaged);
+}
+
+QList<int> RecordCard::fillEditors(dbase::Cursor& cursor, FieldStorage::LoadMode mode) {
     // A field that cannot be read does not stop the others: each editor shows this record's
     // value or nothing, never the value of the record shown before.
     QList<int> damaged;
@@ -228,8 +238,7 @@ void RecordCard::LoadEditors(dbase::Cursor& cursor, FieldStorage::LoadMode mode)
     if (mode == FieldStorage::LoadMode::Record)
         rememberShownValues();
     m_view.showDamagedFields(damaged);
-    if (!damaged.isEmpty())
-        reportDamagedFields(cursor, damaged);
+    return damaged;
 }
 
 QList<int> RecordCard::damagedFields() const {

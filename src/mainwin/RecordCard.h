@@ -91,6 +91,8 @@ public:
 
 private:
     void showCardAt(int position);
+    // Fills the editors; answers the fields that could not be read.
+    QList<int> fillEditors(dbase::Cursor& cursor, FieldStorage::LoadMode mode);
     // The letter the card's record belongs to; the current letter for a new record.
     char cardLetter() const;
     // The record count of the letter's set, `browseCount` for the current letter.

@@ -1,8 +1,8 @@
 #include "Shell.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QCursor>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
@@ -67,8 +67,8 @@ private:
             QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
             return true;
         }
-        const bool opened = finished && process->exitStatus() == QProcess::NormalExit &&
-                            process->exitCode() == 0;
+        const bool opened =
+            finished && process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
         if (!opened)
             m_failure = failureOf(*process, QFileInfo(program).fileName());
         delete process;

@@ -106,23 +106,24 @@ bool RecordStore::OpenDatabase() {
 void RecordStore::RaiseCounterAboveRecords() {
     if (!findMasterRow(m_tableFileName))
         return;
-    const long highest = highestRecordNumber();
-    if (std::lround(m_master->number(kMasterCounter)) >= highest)
-        return;
     try {
+        const long highest = highestRecordNumber();
+        if (std::lround(m_master->number(kMasterCounter)) >= highest)
+            return;
+        // Another station numbering a record holds the row: numbering checks the records too.
         m_master->edit();
     } catch (const DbError&) {
-        // Another station is numbering a record: numbering checks the records itself.
+        // A counter that cannot be read is left to numbering, which reports what it meets.
         return;
     }
     try {
         // Read again under the lock: the other station may have moved it on meanwhile.
         const long counter = std::lround(m_master->number(kMasterCounter));
-        m_master->setNumber(kMasterCounter, static_cast<double>(std::max(counter, highest)));
+        m_master->setNumber(kMasterCounter,
+                            static_cast<double>(std::max(counter, highestRecordNumber())));
         m_master->post();
-    } catch (...) {
+    } catch (const DbError&) {
         m_master->cancel();
-        throw;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "GuardedApplication.h"
+
 #include "ScriptedMessages.h"
 #include "dbase/DbError.h"
 
@@ -28,13 +29,13 @@ TEST(GuardedApplication, AnUnexpectedErrorIsReportedAndTheProgramGoesOn) {
     QCoreApplication::postEvent(&control, new QEvent(QEvent::User));
     QTimer::singleShot(0, [] { throw std::runtime_error("The list cannot be read"); });
     QCoreApplication::processEvents();
-    EXPECT_EQ(messages.texts(),
-              (QStringList{
-                  "An unexpected error stopped the last action:\rColumn PURCHDATE of record 2 "
-                  "holds no valid date\rThe program goes on, and the records stored before it "
-                  "are kept.",
-                  "An unexpected error stopped the last action:\rThe list cannot be read\rThe "
-                  "program goes on, and the records stored before it are kept."}));
+    EXPECT_EQ(
+        messages.texts(),
+        (QStringList{"An unexpected error stopped the last action:\rColumn PURCHDATE of record 2 "
+                     "holds no valid date\rThe program goes on, and the records stored before it "
+                     "are kept.",
+                     "An unexpected error stopped the last action:\rThe list cannot be read\rThe "
+                     "program goes on, and the records stored before it are kept."}));
     for (const platform::Message& message : messages.shown())
         EXPECT_EQ(message.kind, platform::MessageKind::Error);
 

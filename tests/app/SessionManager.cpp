@@ -6,7 +6,6 @@
 #include <X11/ICE/ICEconn.h>
 #include <X11/ICE/ICElib.h>
 #include <X11/SM/SMlib.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -180,8 +179,7 @@ int main() {
         for (IceConn connection : connections) {
             if (!fds[at++].revents)
                 continue;
-            if (IceProcessMessages(connection, nullptr, nullptr) ==
-                IceProcessMessagesIOError) {
+            if (IceProcessMessages(connection, nullptr, nullptr) == IceProcessMessagesIOError) {
                 IceSetShutdownNegotiation(connection, False);
                 IceCloseConnection(connection);
             }

@@ -1,4 +1,5 @@
 #include "ShutdownMarker.h"
+
 #include "TempDir.h"
 
 #include <QFile>

@@ -215,7 +215,8 @@ TEST_F(CardFailure, DamagedRecordsOnTheFirstPageLetTheWindowStartAndShowWhatCanB
     EXPECT_EQ(window->selectedRow(), 0); // the card's record, though its number is unreadable
     const QList<TFormatedButton*>& rows = window->recordRows();
     EXPECT_EQ(rows.at(0)->texts().value(0), "Anvil");
-    EXPECT_TRUE(rows.at(1)->texts().contains(" <Damaged>")) << rows.at(1)->texts().join("|").toStdString();
+    EXPECT_TRUE(rows.at(1)->texts().contains(" <Damaged>"))
+        << rows.at(1)->texts().join("|").toStdString();
     EXPECT_EQ(rows.at(2)->texts().value(0), "Chisel");
     EXPECT_TRUE(newMessages().isEmpty());
 
@@ -224,7 +225,8 @@ TEST_F(CardFailure, DamagedRecordsOnTheFirstPageLetTheWindowStartAndShowWhatCanB
     const QStringList chisel = window->rowFieldValues(2);
     EXPECT_EQ(chisel.value(0), "Chisel");
     EXPECT_EQ(chisel.value(kNotes - 2), "");
-    ASSERT_EQ(newMessages(), QStringList{"Corrupt Memo Field!!! You should delete record: \rChisel"});
+    ASSERT_EQ(newMessages(),
+              QStringList{"Corrupt Memo Field!!! You should delete record: \rChisel"});
     EXPECT_EQ(m_messages.shown().last().helpTopic, 2);
     forgetMessages();
 
@@ -235,7 +237,8 @@ TEST_F(CardFailure, DamagedRecordsOnTheFirstPageLetTheWindowStartAndShowWhatCanB
     const QStringList buffer = window->copyBufferFieldValues();
     EXPECT_EQ(buffer.value(0), "Anvil");
     EXPECT_EQ(buffer.value(kNotes - 2), "");
-    EXPECT_EQ(newMessages(), QStringList{"Corrupt Memo Field!!! You should delete record: \rAnvil"});
+    EXPECT_EQ(newMessages(),
+              QStringList{"Corrupt Memo Field!!! You should delete record: \rAnvil"});
 }
 
 TEST_F(CardFailure, ATemplateWithADamagedMemoStartsARecordInAnEmptyTable) {
@@ -441,7 +444,9 @@ TEST_F(CardFailure, SynchronizeFollowsTheRecordToTheLetterItWasStoredUnder) {
 }
 
 TEST_F(CardFailure, ReadOnlyModeOffersNoNewRecord) {
-    const auto newButton = [](TForm3& window) { return window.findChild<QAbstractButton*>("B_New"); };
+    const auto newButton = [](TForm3& window) {
+        return window.findChild<QAbstractButton*>("B_New");
+    };
     {
         auto window = openWindow();
         ASSERT_NE(newButton(*window), nullptr);

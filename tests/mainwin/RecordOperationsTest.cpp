@@ -518,8 +518,8 @@ TEST_F(RecordsFixture, TemplatesAnotherStationChangedAreNeitherWrittenBackNorMix
         saveTemplate(name);
     }
     // A window of this station that read the list before the other station changed it.
-    auto older = std::make_unique<RecordOperations>(m_card, m_fields, m_store, *this, *this,
-                                                    listPath);
+    auto older =
+        std::make_unique<RecordOperations>(m_card, m_fields, m_store, *this, *this, listPath);
     store::RecordStore otherStation(m_root / "program");
     otherStation.CreateCursors(dataDirectory(), "data.dbf");
     ASSERT_TRUE(otherStation.OpenDatabase());

@@ -1,5 +1,6 @@
-#include "TempDir.h"
 #include "platform/Shell.h"
+
+#include "TempDir.h"
 
 #include <QFile>
 #include <QStringList>

@@ -6,6 +6,7 @@
 #include "HeaderBar.h"
 #include "LetterTabs.h"
 #include "Options.h"
+#include "PictureEditor.h"
 #include "RecordCard.h"
 #include "RecordStore.h"
 #include "ScriptedMessages.h"
@@ -20,6 +21,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <csignal>
@@ -471,4 +474,32 @@ TEST_F(CardFailure, TheEndOfTheSessionStoresTheCardOrAsksTheSessionToStay) {
     EXPECT_FALSE(window->QueryEndSession());
     EXPECT_EQ(newMessages().size(), 1);
     EXPECT_EQ(text(*window, kQuantity).remove(','), "12345678901");
+}
+
+TEST_F(CardFailure, ADamagedMemoOrPictureTheUserReplacesIsReportedAndTheRestIsStored) {
+    for (const int column : {kNotes, kPicture}) {
+        SCOPED_TRACE(column);
+        createTables();
+        addItems({kAnvil, kBellows});
+        damage::overwriteField(dataDirectory(), "data.dbf", 2, column, damage::kLostBlock);
+        auto window = openWindow();
+        window->card()->Next();
+        forgetMessages();
+
+        if (column == kNotes) {
+            setText(*window, kNotes, "new notes");
+        } else {
+            QImage image(8, 8, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            QGuiApplication::clipboard()->setImage(image);
+            static_cast<media::PictureEditor*>(editor(*window, kPicture))->pastePicture();
+        }
+        setText(*window, kWarranty, "3 years");
+        window->card()->Previous();
+        EXPECT_EQ(newMessages(), QStringList{corruptMemo("Bellows")});
+        EXPECT_EQ(text(*window, kName), "Anvil");
+        EXPECT_EQ(fieldBytes(2, kWarranty).substr(0, 7), "3 years");
+        EXPECT_EQ(fieldBytes(2, column), damage::kLostBlock);
+        forgetMessages();
+    }
 }

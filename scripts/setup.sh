@@ -9,6 +9,7 @@ LARKSPAN_PACKAGES=(
     qt6-image-formats-plugins libgtest-dev libgmock-dev libbenchmark-dev
     cmake ninja-build ccache xvfb xauth
     libdbd-xbase-perl libsqlite3-dev sane-utils
+    desktop-file-utils appstream dpkg-dev
     pkg-config libsm-dev libice-dev xdotool
 )
 

@@ -9,19 +9,56 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QIcon>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
+#include <cstdio>
+#include <cstring>
 #include <functional>
+#include <optional>
+
+namespace {
+
+// A program started from a terminal or a script may only be asked what it is: that is
+// answered without a window, and without a display.
+std::optional<int> answerCommandLine(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("Larkspan %s\n", LARKSPAN_VERSION);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("Usage: larkspan [--help | --version]\n"
+                        "Larkspan keeps an inventory of items in dBASE tables. It opens its "
+                        "window and takes no\nfile names: it finds its database in its data "
+                        "directory (see larkspan(1)).\n\n"
+                        "  --help      print this text and exit\n"
+                        "  --version   print the version and exit\n");
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
+    if (const std::optional<int> status = answerCommandLine(argc, argv))
+        return *status;
     GuardedApplication app(argc, argv);
     installProductParameters(larkspanProduct());
     const ProductParameters& product = productParameters();
     QApplication::setApplicationName(product.applicationTitle);
+    QApplication::setDesktopFileName("org.example.larkspan");
+    QApplication::setWindowIcon(
+        QIcon::fromTheme("org.example.larkspan", QIcon(":/icons/org.example.larkspan.svg")));
 
     platform::MessageBoxResponder messageBoxes(product.productTitle);
     platform::setMessageResponder(&messageBoxes);
-    platform::HelpWindow helpWindow(QDir(QApplication::applicationDirPath() + "/help"));
+    platform::HelpWindow helpWindow(
+        QDir(QApplication::applicationDirPath() + "/help"),
+        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/help.ini");
     platform::setHelp(&helpWindow);
 
     // A stop request may come at any moment, even while a question or a dialog is open: no

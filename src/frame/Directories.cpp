@@ -48,7 +48,10 @@ QString privateDirectoryOf(const QString& dataRootDirectory, int userNumber) {
 }
 
 QString defaultDataRootDirectory(const QString& programDirectory) {
-    if (isWritableDirectory(programDirectory))
+    // An installation marks its program directory: it belongs to the system even where this
+    // user (root, say) could write into it.
+    const bool installed = QFileInfo::exists(joinPath(programDirectory, "installed"));
+    if (!installed && isWritableDirectory(programDirectory))
         return programDirectory;
     const QString userData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(userData);

@@ -102,4 +102,22 @@ void applyColors(const FieldModel& fields, const ColorScheme& colors, bool locke
     }
 }
 
+void highlight(const FieldModel::Field& field) {
+    const QColor text = Qt::yellow;
+    const QColor background = Qt::red;
+    switch (field.kind) {
+    case FieldKind::Picture:
+        break;
+    case FieldKind::Amount:
+    case FieldKind::CalculatedAmount:
+        if (auto* currency = qobject_cast<TCurrencyEdit*>(field.editor))
+            currency->setColors({text, text, background});
+        else if (auto* calculated = qobject_cast<TCalcEdit*>(field.editor))
+            calculated->setColors({text, text, background});
+        break;
+    default:
+        paintEditor(field.editor, text, background);
+    }
+}
+
 } // namespace FieldAppearance

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "FieldModel.h"
 #include "Options.h"
 
 #include <QFont>
 
 class ColorScheme;
-class FieldModel;
 
 // The fonts and colours of the card's editors, by the kind of their field.
 namespace FieldAppearance {
@@ -21,5 +21,8 @@ bool applyFonts(const FieldModel& fields, const FontRecord& singleLine,
 // The colour roles of each editor's kind; a locked card (read-only, or its record in use
 // elsewhere) shows every editor in the desktop's colours for text that cannot be changed.
 void applyColors(const FieldModel& fields, const ColorScheme& colors, bool locked);
+
+// The field Find matched: yellow text on red, until the card's colours are applied again.
+void highlight(const FieldModel::Field& field);
 
 } // namespace FieldAppearance

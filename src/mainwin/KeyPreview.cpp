@@ -189,6 +189,9 @@ KeyPreview::~KeyPreview() {
 bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
+    // A disabled window (while a search drives it) runs no command.
+    if (!m_window->isEnabled())
+        return false;
     // A key travels from the focused control up to the window; it is read once, on arrival.
     // The window's own focus widget receives it first, also while the application counts no
     // window as active (as without a window manager).

@@ -19,6 +19,7 @@
 #include "SettingsFile.h"
 #include "SortBar.h"
 #include "WindowCommands.h"
+#include "WindowFind.h"
 #include "WindowSettings.h"
 #include "_BtnEd.h"
 #include "_DateEd.h"
@@ -429,6 +430,8 @@ void TForm1::resetLetterTabs() {
 }
 
 void TForm1::indexChanged() {
+    if (m_find)
+        m_find->indexChanged();
     m_store->CountLetters();
     resetLetterTabs();
     GoToLetter('A');
@@ -485,7 +488,11 @@ void TForm1::ChooseFilterState(int state) {
         m_sortBar->setFilterState(static_cast<int>(previous));
         return;
     }
-    const auto chosen = static_cast<store::FilterState>(std::clamp(state, 0, 2));
+    applyFilterState(static_cast<store::FilterState>(std::clamp(state, 0, 2)));
+}
+
+void TForm1::applyFilterState(store::FilterState chosen) {
+    const auto previous = m_store->filterState();
     store::TIndex& sortOrder = m_store->sortOrder();
     {
         const platform::WaitCursor wait;
@@ -568,6 +575,7 @@ QWidget* TForm1::createRightPage() {
 }
 
 TForm1::~TForm1() {
+    m_find.reset();
     saveSettings();
     // The record commands write the template list as they go.
     m_records.reset();
@@ -815,6 +823,20 @@ void TForm1::B_ExitClick() {
     close();
 }
 
+void TForm1::B_SearchClick() {
+    if (!m_card)
+        return;
+    if (!m_find)
+        m_find = std::make_unique<WindowFind>(*this, *m_store);
+    m_find->open();
+}
+
+void TForm1::showFoundRecord(int position) {
+    showLetterTabs();
+    m_list.showPageOf(position + 1);
+    m_card->ShowRecordAt(position);
+}
+
 bool TForm1::rowShowsRecord(int row) const {
     return m_card && m_list.positionOfRow(row) < recordCount();
 }
@@ -873,8 +895,10 @@ void TForm1::popUpBarMenu(KeyMenu menu, const QPoint& at) {
 }
 
 void TForm1::setEditorsEnabled(bool enabled) {
-    // The card shows a record at every move; the editors change colour only with the lock.
-    if (m_editorsLocked == enabled) {
+    // The card shows a record at every move; the editors change colour only with the lock, or
+    // when a field Find highlighted gets its normal colours back.
+    const bool highlightGone = m_find && m_find->dropHighlight();
+    if (m_editorsLocked == enabled || highlightGone) {
         m_editorsLocked = !enabled;
         if (m_decorations)
             m_decorations->applyColors(m_editorsLocked);

@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QStyle>
 #include <array>
+#include <cstdint>
 #include <memory>
 
 class QAbstractButton;
@@ -29,12 +30,14 @@ class TSortButton;
 class TVelkaHeader;
 class RecordTemplateMenus;
 class WindowCommands;
+class WindowFind;
 
 namespace dbase {
 class Cursor;
 }
 namespace store {
 class RecordStore;
+enum class FilterState : std::uint8_t;
 }
 
 // The engine's main window: an open book with the record list on the left page and the
@@ -74,6 +77,12 @@ public:
     void B_NewClick() override;
     void B_ExitClick() override;
     void SortButton1Click() override;
+    // Opens the search window, or brings it to the front.
+    void B_SearchClick() override;
+    WindowFind* find() const { return m_find.get(); }
+    // Puts the list on the page that holds the browse set's record `position` and shows that
+    // record on the card.
+    void showFoundRecord(int position);
 
     // Commands on one record: the card's, or a record list row's.
     void B_PrintClick() override { onRecords(&RecordOperations::B_PrintClick); }
@@ -122,6 +131,9 @@ public:
     // Runs after the sort order changed (or may have): switches the browse cursor to its index.
     void ApplySortChange();
     void ChooseFilterState(int state);
+    // Rebuilds the browse set for the filter state and shows its first record; the card was
+    // stored and its table handle may be closed.
+    void applyFilterState(store::FilterState state);
 
     void setPositionLabels(const QString& position, const QString& percentage) override;
     void setStatusText(const QString& text) override;
@@ -243,4 +255,5 @@ private:
     QLabel* m_percentLabel = nullptr;
     QLabel* m_status = nullptr;
     QWidget* m_statusLine = nullptr;
+    std::unique_ptr<WindowFind> m_find;
 };

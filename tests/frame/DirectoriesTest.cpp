@@ -73,6 +73,9 @@ TEST(Directories, AnInstalledProgramKeepsItsDataInTheUsersDataDirectory) {
     EXPECT_EQ(root, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     EXPECT_TRUE(root.startsWith(qpath(userData.path())));
     EXPECT_TRUE(fs::is_directory(root.toStdString()));
+    // An installation's program directory is the system's even where this user may write.
+    std::ofstream(program / "installed") << "installed copy\n";
+    EXPECT_EQ(defaultDataRootDirectory(qpath(program.path())), root);
     qputenv("XDG_DATA_HOME", previous);
 }
 

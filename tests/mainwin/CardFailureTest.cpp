@@ -455,9 +455,12 @@ TEST_F(CardFailure, ReadOnlyModeOffersNoNewRecord) {
         ASSERT_NE(newButton(*window), nullptr);
         EXPECT_TRUE(newButton(*window)->isEnabled());
     }
-    loginState().accessMode = 2;
+    // Read-only mode: a user of access mode 2 in the shared data directory.
+    struct ReadOnlyUser {
+        ReadOnlyUser() { loginState().accessMode = 2; }
+        ~ReadOnlyUser() { loginState() = LoginState(); }
+    } readOnlyUser;
     auto window = openWindow();
-    loginState() = LoginState();
     ASSERT_TRUE(window->readOnlyMode());
     EXPECT_FALSE(newButton(*window)->isEnabled());
 }

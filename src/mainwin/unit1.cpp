@@ -35,6 +35,7 @@
 #include "_SortDlg.h"
 #include "_listdlg.h"
 #include "dbase/Cursor.h"
+#include "dbase/DbError.h"
 #include "platform/Cp1252.h"
 #include "platform/FileLookup.h"
 #include "platform/Messages.h"
@@ -51,6 +52,7 @@
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSessionManager>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabBar>
@@ -73,6 +75,28 @@ QString colorRule(const char* selector, const QColor& background, const QColor& 
     if (text.isValid())
         rule += QString(" color: %1;").arg(text.name());
     return rule + " }\n";
+}
+
+// A picture field whose block cannot even be located still holds something.
+bool isEmptyBlock(const dbase::Cursor& cursor, int column) {
+    try {
+        return cursor.isEmpty(column);
+    } catch (const dbase::DbError&) {
+        return false;
+    }
+}
+
+QString memoFirstLine(const dbase::Cursor& cursor, int column) {
+    try {
+        return platform::cp1252::toUnicode(cursor.text(column))
+            .section(QRegularExpression("[\\r\\n]"), 0, 0);
+    } catch (const dbase::DbError&) {
+        platform::showMessage({platform::MessageKind::Error,
+                               "Corrupt Memo Field!!! You should delete record: \r" +
+                                   platform::cp1252::toUnicode(cursor.text(2)),
+                               platform::MessageButtons::Ok, 2});
+        return {};
+    }
 }
 
 // What exchange needs to know of each field beyond its column.
@@ -119,6 +143,16 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     m_commands->attachCardMenu(m_rightPage);
     applyColors(m_colors);
     resize(980, 660);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& session) {
+        // Storing may have to ask the user something.
+        session.allowsInteraction();
+        if (!QueryEndSession())
+            session.cancel();
+    });
+}
+
+bool TForm1::QueryEndSession() {
+    return !m_card || m_card->SaveCurrentRecord();
 }
 
 void TForm1::placeLetterBar(int location) {
@@ -383,7 +417,8 @@ void TForm1::Next1Click() {
 void TForm1::B_RSynchroClick() {
     if (!m_card || m_card->isNewRecord() || !m_card->SaveCurrentRecord())
         return;
-    const char letter = m_card->recordLetter();
+    // The letter of the record as it is stored now: storing may have moved it to another.
+    const char letter = m_store->RecordLetter(*m_card->cardCursor());
     if (m_letters && m_letters->inForce() && letter != 0 && letter != m_letters->currentLetter())
         m_letters->GoToLetter(letter);
     const int position =
@@ -1034,6 +1069,7 @@ void TForm1::updateRecordCommands() {
     const bool readOnly = readOnlyMode();
     const bool editable = m_records->cardEditable();
     CommandActions& actions = m_commands->actions();
+    actions.setEnabled(Command::New, !readOnly);
     actions.setEnabled(Command::DeleteRecord, !readOnly && editable);
     actions.setEnabled(Command::CopyRecord, !readOnly);
     actions.setEnabled(Command::UndoRecord, editable);
@@ -1055,11 +1091,10 @@ QStringList TForm1::fieldValueCaptions(const dbase::Cursor& cursor) const {
         switch (field.kind) {
         case FieldKind::Picture:
             captions << QString("<PICTURE>") +
-                            (cursor.isEmpty(column) ? " - Empty" : " - Not Empty");
+                            (isEmptyBlock(cursor, column) ? " - Empty" : " - Not Empty");
             break;
         case FieldKind::MultiLineText:
-            captions << platform::cp1252::toUnicode(cursor.text(column))
-                            .section(QRegularExpression("[\\r\\n]"), 0, 0);
+            captions << memoFirstLine(cursor, column);
             break;
         default:
             captions << RecordList::cellText(cursor, columnOfField(i), 2);
@@ -1102,11 +1137,20 @@ void TForm1::focusRecordList() {
 }
 
 void TForm1::focusFirstField() {
-    if (m_fields.count() == 0)
+    focusField(0);
+}
+
+void TForm1::focusField(int field) {
+    if (field < 0 || field >= m_fields.count())
         return;
-    const FieldModel::Field& first = m_fields.field(0);
-    m_notebook->setCurrentWidget(m_pagePanels.at(first.page));
-    first.editor->setFocus();
+    const FieldModel::Field& shown = m_fields.field(field);
+    m_notebook->setCurrentWidget(m_pagePanels.at(shown.page));
+    shown.editor->setFocus();
+}
+
+void TForm1::showDamagedFields(const QList<int>& fields) {
+    if (m_decorations)
+        m_decorations->markDamagedFields(fields);
 }
 
 void TForm1::copyBufferFilled() {

@@ -146,6 +146,11 @@ public:
     void setStatusText(const QString& text) override;
     void setNavigationEnabled(bool previous, bool next) override;
     void setEditorsEnabled(bool enabled) override;
+    void showDamagedFields(const QList<int>& fields) override;
+    void focusField(int field) override;
+    // The desktop session is about to end: the card is stored as a close stores it; false
+    // asks the session to stay.
+    bool QueryEndSession();
 
     // What the menus, speed bars and keys ask of the window.
     void letterTabsSettingChosen(bool enabled) override { SetLetterTabsEnabled(enabled); }

@@ -53,6 +53,9 @@ public:
 
     void AssignRecordNumber(dbase::Cursor& cursor);
     void EnsureMasterRow(const std::string& fileName);
+    // A table filled by another program may hold numbers above the counter: the counter is
+    // raised to the highest record number, so the next new record gets a free one.
+    void RaiseCounterAboveRecords();
     void SetCounter(const std::string& fileName, long counter);
 
     // The letter tab of the cursor's record: 0 unless the primary sort column is text.

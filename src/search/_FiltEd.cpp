@@ -6,12 +6,12 @@
 
 namespace {
 
-// Reads one character of a set at `at`, in single quotes or bare.
-std::optional<QChar> setCharacter(const QString& set, qsizetype& at) {
-    if (at >= set.size())
+// Reads one character of a set at `at`, in single quotes or bare, before `end`.
+std::optional<QChar> setCharacter(const QString& set, qsizetype& at, qsizetype end) {
+    if (at >= end)
         return std::nullopt;
     if (set.at(at) == '\'') {
-        if (at + 2 >= set.size() || set.at(at + 2) != '\'')
+        if (at + 2 >= end || set.at(at + 2) != '\'')
             return std::nullopt;
         const QChar ch = set.at(at + 1);
         at += 3;
@@ -30,13 +30,13 @@ ValidCharSet ValidCharSet::parse(const QString& set) {
     qsizetype at = 1;
     const qsizetype end = text.size() - 1;
     while (at < end) {
-        const std::optional<QChar> low = setCharacter(text, at);
+        const std::optional<QChar> low = setCharacter(text, at, end);
         if (!low)
             return {};
         QChar high = *low;
         if (text.mid(at, 2) == "..") {
             at += 2;
-            const std::optional<QChar> upper = setCharacter(text, at);
+            const std::optional<QChar> upper = setCharacter(text, at, end);
             if (!upper)
                 return {};
             high = *upper;

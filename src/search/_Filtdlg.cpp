@@ -61,6 +61,8 @@ TFilterDlg::TFilterDlg(TFilterList& filter, TFilterTemplateList& templates,
       m_edit(button(tr("&Edit"), tr("Edit Filter For Selected Field"), this)),
       m_remove(button(tr("&Remove"), tr("Remove Field From Filter"), this)),
       m_removeAll(button(tr("Re&move All"), tr("Remove All Fields From Filter"), this)),
+      m_load(button(tr("&Load"), tr("Load From Filter Template"), this)),
+      m_save(button(tr("&Save"), tr("Save As Filter Template"), this)),
       m_apply(button(tr("A&pply"),
                      tr("Close and Apply Filter - Use ONLY After You Have Modified The Filter"),
                      this)),
@@ -78,14 +80,12 @@ TFilterDlg::TFilterDlg(TFilterList& filter, TFilterTemplateList& templates,
     m_usedFields->setToolTip(tr("Fields Used In Filter"));
     m_usedFields->setIconSize(QSize(kMarkSize, kMarkSize));
 
-    auto* load = button(tr("&Load"), tr("Load From Filter Template"), this);
-    auto* save = button(tr("&Save"), tr("Save As Filter Template"), this);
     auto* middle = new QVBoxLayout;
     for (QPushButton* each : {m_add, m_edit, m_remove, m_removeAll})
         middle->addWidget(each);
     middle->addStretch();
-    middle->addWidget(load);
-    middle->addWidget(save);
+    middle->addWidget(m_load);
+    middle->addWidget(m_save);
 
     auto* lists = new QGridLayout;
     lists->addWidget(allLabel, 0, 0);
@@ -131,8 +131,8 @@ TFilterDlg::TFilterDlg(TFilterList& filter, TFilterTemplateList& templates,
     connect(m_usedFields, &QListWidget::itemDoubleClicked, this, &TFilterDlg::EditClick);
     connect(m_remove, &QPushButton::clicked, this, &TFilterDlg::RemoveClick);
     connect(m_removeAll, &QPushButton::clicked, this, &TFilterDlg::RemoveAllClick);
-    connect(load, &QPushButton::clicked, this, &TFilterDlg::LoadClick);
-    connect(save, &QPushButton::clicked, this, &TFilterDlg::SaveClick);
+    connect(m_load, &QPushButton::clicked, this, &TFilterDlg::LoadClick);
+    connect(m_save, &QPushButton::clicked, this, &TFilterDlg::SaveClick);
     connect(m_apply, &QPushButton::clicked, this, &TFilterDlg::ApplyClick);
     connect(m_ok, &QPushButton::clicked, this, &TFilterDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &TFilterDlg::reject);

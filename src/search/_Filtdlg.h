@@ -34,6 +34,8 @@ public:
     QPushButton* editButton() const { return m_edit; }
     QPushButton* removeButton() const { return m_remove; }
     QPushButton* removeAllButton() const { return m_removeAll; }
+    QPushButton* loadButton() const { return m_load; }
+    QPushButton* saveButton() const { return m_save; }
     QPushButton* applyButton() const { return m_apply; }
     QPushButton* okButton() const { return m_ok; }
     QRadioButton* scopeButton(int scope) const;
@@ -63,6 +65,8 @@ private:
     QPushButton* m_edit;
     QPushButton* m_remove;
     QPushButton* m_removeAll;
+    QPushButton* m_load;
+    QPushButton* m_save;
     QPushButton* m_apply;
     QPushButton* m_ok;
     QButtonGroup* m_scope;

@@ -58,7 +58,7 @@ double bestOf(int repeats, const std::function<void()>& prepare,
 // An inventory of `count` records in seven categories (one of them in lower case) with costs
 // from 0 to 99.99; answers how many are in category A or B and cost between 10 and 50.
 int fillTable(const fs::path& data, int count) {
-    static const char* const kNames[] = {"Anvil", "Bench", "Chair", "Drill", "Easel",
+    static const char* const kNames[] = {"Anvil",  "Bench", "Chair",  "Drill", "Easel",
                                          "Kettle", "Lamp",  "Mirror", "Radio", "Saw"};
     static const char* const kCategories[] = {"A", "B", "C", "D", "a", "b", "E"};
     dbase::Cursor table(data, "data.dbf");
@@ -210,8 +210,8 @@ int main(int argc, char** argv) {
     product.productTitle = "Norvantis Larkspan";
     installProductParameters(product);
     const QString sortOrderFile = QString::fromStdString((data / "data.idx").string());
-    const QString sessionFile =
-        QString::fromStdString((data / FilterSession::fileNameFor("data.dbf").toStdString()).string());
+    const QString sessionFile = QString::fromStdString(
+        (data / FilterSession::fileNameFor("data.dbf").toStdString()).string());
     std::unique_ptr<TForm3> window;
     const auto prepareOpening = [&](int state) {
         return [&, state] {

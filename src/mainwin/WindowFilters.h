@@ -27,7 +27,6 @@ public:
     ~WindowFilters() override;
 
     TFilterList& list() { return m_list; }
-    TFilterTemplateList& templates() { return m_templates; }
     QStringList templateNames() const;
     // The fields the filter can use, as the dialogs offer them.
     QList<FilterField> fields() const;

@@ -29,7 +29,6 @@ public:
 
     // What a value that is no date stands for: 1 January of the year 01 of this century.
     QDate noDate() const;
-    int dateFormat() const { return m_dateFormat; }
 
     bool operator==(const FilterReading&) const = default;
 

@@ -50,10 +50,6 @@ bool PassProgress::step(int done, int total) {
     return !m_stop;
 }
 
-int PassProgress::shownPercent() const {
-    return m_bar->value();
-}
-
 void PassProgress::reject() {
     m_stop = true;
 }

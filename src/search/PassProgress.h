@@ -19,8 +19,6 @@ public:
 
     // Shows the progress; false once the user asked to stop.
     bool step(int done, int total);
-    bool stopRequested() const { return m_stop; }
-    int shownPercent() const;
     QPushButton* stopButton() const { return m_stopButton; }
 
     void reject() override;

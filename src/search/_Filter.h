@@ -70,7 +70,6 @@ public:
     bool compareTextField(std::string_view text, const FilterReading& reading) const;
 
     bool hasNumbers() const { return m_numberFlag; }
-    bool hasDates() const { return m_dateFlag; }
 
     // Raises "a" to "z" only: accented letters compare exactly as typed.
     static QString fold(const QString& text);
@@ -129,7 +128,6 @@ public:
 
     // The conditions are read again when the date format or the locale changed.
     void setReading(const FilterReading& reading);
-    const FilterReading& reading() const { return m_reading; }
 
     // Set by applying the filter; a non-stop search and Replace clear it, as the statuses
     // then no longer come from the filter.

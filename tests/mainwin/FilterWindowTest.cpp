@@ -255,9 +255,11 @@ TEST_F(FilterWindowTest, FilterTemplatesFromTheSortBarAreSavedLoadedAndAppliedAn
 
     chooseFromFilterMenu("Cheap A and B", "&Delete Template");
     QMenu* menu = m_window->sortBar()->filterMenu();
-    for (QAction* action : menu->actions())
-        if (action->menu())
+    for (QAction* action : menu->actions()) {
+        if (action->menu()) {
             EXPECT_FALSE(action->isEnabled()) << "no template is left";
+        }
+    }
 }
 
 TEST_F(FilterWindowTest, ApplyingIsRefusedReadOnlyStoppedOnRequestAndSkipsHeldRecords) {

@@ -123,8 +123,9 @@ TEST_F(DialogFixture, TheFieldFilterDialogRefusesEmptyListsAndEndsAndKeepsTheRes
         EXPECT_EQ(model.accept(c.value1, c.value2, c.lines), c.outcome) << c.op;
         const bool refused = c.outcome == O::Refused;
         EXPECT_EQ(m_messages.shown().size() - before, refused ? 1 : 0);
-        if (refused)
+        if (refused) {
             EXPECT_EQ(m_messages.texts().last(), "The Field expression cannot be Empty!");
+        }
         const TFilter& result = model.condition();
         EXPECT_EQ(result.undefined, c.outcome != O::Set);
         if (c.outcome == O::Set) {

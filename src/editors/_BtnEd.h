@@ -32,6 +32,12 @@ public:
 
 protected:
     virtual void buttonClick() {}
+    // Focus that goes to a menu, the menu bar or another window comes back without the field
+    // having been left or entered.
+    static bool entersOrLeaves(Qt::FocusReason reason) {
+        return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+               reason != Qt::MenuBarFocusReason;
+    }
     // For editors whose button must keep working in a read-only card: disabling the editor
     // locks it instead. setLocked(false) unlocks it again.
     void setLockInsteadOfDisable(bool lock) { m_lockInsteadOfDisable = lock; }

@@ -25,13 +25,6 @@ QDate today() {
     return platform::currentClock().today();
 }
 
-// Focus that goes to a menu, the menu bar or another window comes back without the field
-// having been left or entered.
-bool entersOrLeaves(Qt::FocusReason reason) {
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-           reason != Qt::MenuBarFocusReason;
-}
-
 // Shortcuts that would change the raw text behind the mask.
 bool editsRawText(QKeyEvent* event) {
     for (QKeySequence::StandardKey key :

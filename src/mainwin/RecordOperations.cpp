@@ -7,6 +7,7 @@
 #include "Options.h"
 #include "RecordCard.h"
 #include "RecordStore.h"
+#include "ReportCommand.h"
 #include "dbase/Cursor.h"
 #include "dbase/DbError.h"
 #include "platform/Messages.h"
@@ -34,9 +35,13 @@ std::optional<TPrtDlg::ReportType> StandardRecordDialogs::choosePrint(const QStr
     return dialog.reportType();
 }
 
-// The report and label dialogs come with a later version of the program.
-void StandardRecordDialogs::openPrintDialog(TPrtDlg::ReportType, dbase::Cursor&, bool) {
-    showNotAvailableYet();
+// The label dialog comes with a later version of the program.
+void StandardRecordDialogs::openPrintDialog(TPrtDlg::ReportType type, dbase::Cursor& data,
+                                            bool currentRecordOnly) {
+    if (type == TPrtDlg::ReportType::StandardReport)
+        reports::openReportDialog(m_parent, data, currentRecordOnly);
+    else
+        showNotAvailableYet();
 }
 
 std::optional<RecordDialogs::TemplateChoice>

@@ -36,7 +36,7 @@ WindowFilters::WindowFilters(TForm1& window, store::RecordStore& store)
     m_list.setFiltersApplied(session.applied);
     m_store.setStatusHook([this](dbase::Cursor& record) {
         m_list.setReading(reading());
-        m_list.StatusBeforePost(record);
+        m_list.EvaluateRecord(record);
     });
 }
 

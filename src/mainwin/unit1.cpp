@@ -13,9 +13,14 @@
 #include "PageBar.h"
 #include "PictureEditor.h"
 #include "ProductParameters.h"
+#include "RecordSetHooks.h"
 #include "RecordSpeedBar.h"
 #include "RecordStore.h"
 #include "RecordTemplateMenus.h"
+#include "Rights.h"
+#include "SecurityOperations.h"
+#include "SecurityOptionsStore.h"
+#include "SecurityPages.h"
 #include "SettingsFile.h"
 #include "SortBar.h"
 #include "WindowCommands.h"
@@ -25,6 +30,7 @@
 #include "_BtnEd.h"
 #include "_DateEd.h"
 #include "_Lookup.h"
+#include "_Reps.h"
 #include "_SortDlg.h"
 #include "_listdlg.h"
 #include "dbase/Cursor.h"
@@ -562,6 +568,7 @@ QWidget* TForm1::createRightPage() {
 TForm1::~TForm1() {
     m_find.reset();
     saveSettings();
+    reports::setRecordSetHooks(nullptr);
     // The record commands write the template list as they go.
     m_records.reset();
     m_card.reset();
@@ -650,8 +657,7 @@ bool TForm1::openDatabase() {
         if (auto* lookup = qobject_cast<TLookup*>(field.editor))
             lookup->setDirectories(dirs.databaseDirectory, dirs.programDirectory);
     m_card = std::make_unique<RecordCard>(m_fields, *m_store, *this);
-    m_card->setReadOnly(loginState().accessMode == 2 &&
-                        IsSharedDataDirectory(dirs.databaseDirectory, dirs.dataDirectory));
+    m_card->setReadOnly(readOnlyMode());
     createRecordOperations();
     return true;
 }
@@ -711,7 +717,7 @@ void TForm1::updateCaption() {
     dbase::Cursor& master = m_store->master();
     if (master.hasRecord())
         caption += platform::cp1252::toUnicode(master.text(1));
-    if (m_card->readOnly())
+    if (readOnlyMode())
         caption += " [Read Only Mode]";
     setWindowTitle(caption);
 }
@@ -757,8 +763,9 @@ void TForm1::saveSettings() {
     m_filters->save();
     m_store->sortOrder().StoreSortOrder(
         store::RecordStore::sortOrderFile(m_store->databaseDirectory(), m_store->tableFileName()));
-    SaveSecurityOptions(directories().programDirectory, securityOptions());
+    security::SaveChangedSecurityOptions(directories().programDirectory);
     SaveGeneralOptions(settings, generalOptions());
+    currentReport().SaveCurrent(settings);
     PageOrder::save(*m_notebook, pageOrderPath());
 }
 
@@ -810,6 +817,20 @@ void TForm1::B_NewClick() {
 
 void TForm1::B_ExitClick() {
     close();
+}
+
+bool TForm1::readOnlyMode() const {
+    return security::IsReadOnlyMode();
+}
+
+void TForm1::B_PasswordClick() {
+    security::ChangePassword();
+}
+
+void TForm1::B_OptionsClick() {
+    if (m_card && !m_card->CommitBeforeCommand())
+        return;
+    runSecurityOptions(this);
 }
 
 void TForm1::B_SearchClick() {
@@ -930,6 +951,10 @@ void TForm1::createRecordOperations() {
     m_records = std::make_unique<RecordOperations>(
         *m_card, m_fields, *m_store, *this, *m_recordDialogs,
         joinPath(directories().settingsDirectory, store::RecordTemplates::ListFileName));
+    // A report prints every letter's records; the window's letter comes back afterwards.
+    reports::setRecordSetHooks(std::make_unique<reports::LetterRangeLift>(
+        *m_store, [this] { return m_letters ? m_letters->currentLetter() : 'A'; },
+        [this](char letter) { GoToLetter(letter); }));
     m_templateMenus = new RecordTemplateMenus(*m_records, this);
     m_statusLine->layout()->addWidget(m_templateMenus->templateButton());
     // The card menu's replace submenu lives in a holder menu of its own.
@@ -940,13 +965,16 @@ void TForm1::createRecordOperations() {
 void TForm1::updateRecordCommands() {
     if (!m_records)
         return;
-    const bool readOnly = m_card->readOnly();
+    const bool readOnly = readOnlyMode();
     const bool editable = m_records->cardEditable();
     CommandActions& actions = m_commands->actions();
     actions.setEnabled(Command::DeleteRecord, !readOnly && editable);
     actions.setEnabled(Command::CopyRecord, !readOnly);
     actions.setEnabled(Command::UndoRecord, editable);
     actions.setEnabled(Command::PasteRecord, m_records->canPaste());
+    for (Command writing : {Command::New, Command::Import, Command::Export, Command::Replace})
+        actions.setEnabled(writing, !readOnly);
+    actions.setEnabled(Command::Maintenance, security::MaintenanceAllowed());
 }
 
 bool TForm1::copyBufferHasRecord() const {

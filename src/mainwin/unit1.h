@@ -78,6 +78,9 @@ public:
     void B_NewClick() override;
     void B_ExitClick() override;
     void SortButton1Click() override;
+    void B_PasswordClick() override;
+    // The options as far as this version has them: security and user accounts.
+    void B_OptionsClick() override;
     // Opens the search window, or brings it to the front.
     void B_SearchClick() override;
     WindowFind* find() const { return m_find.get(); }
@@ -148,7 +151,8 @@ public:
     // What the menus, speed bars and keys ask of the window.
     void letterTabsSettingChosen(bool enabled) override { SetLetterTabsEnabled(enabled); }
     void displayModesChanged() override { placeLetterBar(generalOptions().letterTabsLocation); }
-    bool readOnlyMode() const override { return m_card && m_card->readOnly(); }
+    // Read-only rights on a public database: the one question every writing command asks.
+    bool readOnlyMode() const override;
     bool letterTabsInForce() const override { return m_letters && m_letters->inForce(); }
     bool rowShowsRecord(int row) const override;
     int focusedRow() const override;

@@ -271,13 +271,6 @@ void TFilterList::EvaluateRecord(dbase::Cursor& record) const {
     record.setText(kStatusColumn, std::string(1, Meets(record) ? kMeets : kFails));
 }
 
-void TFilterList::StatusBeforePost(dbase::Cursor& record) const {
-    if (m_conditions.isEmpty())
-        record.setText(kStatusColumn, std::string(1, kMeets));
-    else
-        EvaluateRecord(record);
-}
-
 StatusPass::Outcome TFilterList::ApplyToAll(const store::RecordStore& store,
                                             const StatusPass::Progress& progress) {
     m_applied = true;

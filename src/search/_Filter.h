@@ -136,11 +136,10 @@ public:
 
     // Whether the record meets every defined condition.
     bool Meets(const dbase::Cursor& record) const;
-    // Writes the record's status from the filter while the filter is applied; the record is
-    // being edited.
+    // Before a record is stored: while the filter is applied, writes the record's status from
+    // it (an empty filter marks every record). Otherwise the statuses are a search's marks, which
+    // storing a record must not change: every record left on the card is stored.
     void EvaluateRecord(dbase::Cursor& record) const;
-    // Before a record is stored: no condition at all marks it; otherwise it is evaluated.
-    void StatusBeforePost(dbase::Cursor& record) const;
     // Marks every record of the table in one pass (see StatusPass) and sets the applied flag.
     StatusPass::Outcome ApplyToAll(const store::RecordStore& store,
                                    const StatusPass::Progress& progress);

@@ -273,12 +273,16 @@ TEST_F(FilterWindowTest, ApplyingIsRefusedReadOnlyStoppedOnRequestAndSkipsHeldRe
         return QList<TFilter>{cheap};
     }());
 
-    m_window->card()->setReadOnly(true);
-    EXPECT_FALSE(filters().apply());
+    {
+        // A user with read-only rights on the public database, as his log-in leaves it.
+        loginState().supervisor = false;
+        loginState().accessMode = 2;
+        EXPECT_FALSE(filters().apply());
+        loginState() = LoginState();
+    }
     EXPECT_TRUE(
         m_messages.texts().last().startsWith("A Filter cannot be applied in Read Only Mode!"));
     EXPECT_EQ(statuses(), std::string(10, ' ')) << "nothing is written";
-    m_window->card()->setReadOnly(false);
 
     // Stop as soon as the progress window lets events through.
     QTimer::singleShot(0, [] {

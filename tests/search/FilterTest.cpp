@@ -394,7 +394,7 @@ TEST_F(FilterFixture, ApplyingMarksEveryRecordAndStoppingKeepsWhatItMarked) {
 
 TEST_F(FilterFixture, ASavedRecordGetsItsStatusFromTheFilterOnceItWasApplied) {
     addRecords({{{kItemName, "a"}, {kCategory, "A"}}, {{kItemName, "b"}, {kCategory, "B"}}});
-    m_store->setStatusHook([this](Cursor& record) { m_filter.StatusBeforePost(record); });
+    m_store->setStatusHook([this](Cursor& record) { m_filter.EvaluateRecord(record); });
     Cursor card(m_dirs.data, "data.dbf");
     m_store->attachHooks(card);
     card.open();
@@ -407,23 +407,26 @@ TEST_F(FilterFixture, ASavedRecordGetsItsStatusFromTheFilterOnceItWasApplied) {
         card.post();
     };
 
-    // With no condition at all, every record saved meets the filter.
+    // A filter that was not applied (or a search marked the records since) changes nothing:
+    // every record left on the card is stored, and browsing must not change a search's marks.
     save(0, "A");
-    EXPECT_EQ(statuses(), "2 ");
-    // A filter that was not applied (or a search marked the records since) changes nothing.
     m_filter.setConditions({condition(kCategory, 1, 2, "B")});
     save(1, "B");
-    save(0, "A");
-    EXPECT_EQ(statuses(), "2 ");
+    EXPECT_EQ(statuses(), "  ");
     m_filter.setFiltersApplied(true);
     save(0, "A");
     save(1, "B");
     EXPECT_EQ(statuses(), "02");
+    // An applied filter without conditions selects every record.
+    m_filter.clear();
+    save(0, "A");
+    EXPECT_EQ(statuses(), "22");
+    m_filter.setConditions({condition(kCategory, 1, 2, "B")});
     // A new record too.
     card.append();
     card.setText(kItemName, "c");
     card.setText(kCategory, "b");
     card.post();
-    EXPECT_EQ(statuses(), "022");
+    EXPECT_EQ(statuses(), "222");
     EXPECT_GT(card.number(0), 0) << "numbered as before";
 }

@@ -3,7 +3,7 @@
 #include <QString>
 #include <ostream>
 
-// Readable QString values in GoogleTest's failure messages.
+// Readable QString values in GoogleTest's failure messages, for every test program.
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
 }

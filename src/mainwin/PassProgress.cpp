@@ -2,12 +2,8 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QHBoxLayout>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -16,34 +12,20 @@ constexpr int kEventIntervalMs = 20;
 } // namespace
 
 PassProgress::PassProgress(const QString& caption, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_bar(new QProgressBar(this)), m_stopButton(new QPushButton(tr("&Stop"), this)) {
-    setWindowTitle(caption);
+    : TPercentDlg(parent), m_stopButton(new QPushButton(tr("&Stop"), this)) {
+    setCaption(caption);
     setWindowModality(Qt::ApplicationModal);
-    m_bar->setRange(0, 100);
-    m_bar->setValue(0);
-    m_bar->setFormat("%p%");
-    m_bar->setMinimumWidth(300);
     m_stopButton->setToolTip(tr("Stop Applying"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_stopButton);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_bar);
-    layout->addLayout(buttons);
+    static_cast<QVBoxLayout*>(layout())->addWidget(m_stopButton, 0, Qt::AlignRight);
+    setFixedSize(width(), height() + m_stopButton->sizeHint().height() + layout()->spacing());
     connect(m_stopButton, &QPushButton::clicked, this, [this] { m_stop = true; });
-}
-
-int PassProgress::percent(int done, int total) {
-    if (total <= 0)
-        return 100;
-    return std::clamp(static_cast<int>(std::lround(done * 100.0 / total)), 0, 100);
 }
 
 bool PassProgress::step(int done, int total) {
     const bool last = done >= total;
     if (last || !m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= kEventIntervalMs) {
-        m_bar->setValue(percent(done, total));
+        setTotal(total);
+        setPosition(done);
         QCoreApplication::processEvents();
         m_sinceEvents.restart();
     }

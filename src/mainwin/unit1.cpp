@@ -26,6 +26,7 @@
 #include "SortBar.h"
 #include "WindowCommands.h"
 #include "WindowFind.h"
+#include "WindowFilters.h"
 #include "WindowSettings.h"
 #include "_BtnEd.h"
 #include "_DateEd.h"
@@ -183,6 +184,21 @@ QWidget* TForm1::createLeftPage() {
     connect(m_sortBar, &TSortButton::sortDialogRequested, this, &TForm1::SortButton1Click);
     connect(m_sortBar, &TSortButton::filterDialogRequested, this, [this] { B_FilterClick(); });
     connect(m_sortBar, &TSortButton::filterStateChosen, this, &TForm1::ChooseFilterState);
+    m_sortBar->setFilterTemplateSource([this] {
+        return m_filters ? m_filters->templateNames() : QStringList();
+    });
+    connect(m_sortBar, &TSortButton::filterTemplateLoadChosen, this, [this](int index) {
+        if (m_filters)
+            m_filters->loadTemplate(index);
+    });
+    connect(m_sortBar, &TSortButton::filterTemplateSaveRequested, this, [this] {
+        if (m_filters)
+            m_filters->saveAsTemplate();
+    });
+    connect(m_sortBar, &TSortButton::filterTemplateDeleteChosen, this, [this](int index) {
+        if (m_filters)
+            m_filters->deleteTemplate(index);
+    });
     layout->addWidget(m_sortBar);
     m_header = new TVelkaHeader(fieldCaptions(), m_leftPage);
     connect(m_header, &TVelkaHeader::columnsChanged, this, &TForm1::VelkaHeader1HChange);
@@ -559,6 +575,11 @@ void TForm1::ChooseFilterState(int state) {
     applyFilterState(static_cast<store::FilterState>(std::clamp(state, 0, 2)));
 }
 
+void TForm1::B_FilterClick() {
+    if (m_filters)
+        m_filters->B_FilterClick();
+}
+
 void TForm1::applyFilterState(store::FilterState chosen) {
     const auto previous = m_store->filterState();
     store::TIndex& sortOrder = m_store->sortOrder();
@@ -688,6 +709,7 @@ void TForm1::finishCreation() {
         return;
     }
     updateCaption();
+    m_sortBar->setFilterState(static_cast<int>(m_store->filterState()));
     m_commands->displayModes().applyAll();
     restorePlacement();
     PageOrder::load(*m_notebook, pageOrderPath());
@@ -724,6 +746,8 @@ bool TForm1::openDatabase() {
     m_store->setLetterTabsOption(generalOptions().letterTabs);
     m_store->CreateCursors(dirs.databaseDirectory.toStdString(),
                            generalOptions().lastDatabaseFileName.toStdString());
+    // The database opens in the filter state of the last run.
+    m_filters = std::make_unique<WindowFilters>(*this, *m_store);
     if (!m_store->OpenDatabase())
         return false;
     // Lookup lists live beside the open database.
@@ -834,6 +858,7 @@ void TForm1::saveSettings() {
                                         m_rightPage->width()};
     placement.write(joinPath(settings, "wnd.dat"));
     m_header->SaveHeader();
+    m_filters->save();
     m_store->sortOrder().StoreSortOrder(
         store::RecordStore::sortOrderFile(m_store->databaseDirectory(), m_store->tableFileName()));
     security::SaveChangedSecurityOptions(directories().programDirectory);

@@ -31,6 +31,7 @@ class TVelkaHeader;
 class RecordTemplateMenus;
 class WindowCommands;
 class WindowFind;
+class WindowFilters;
 
 namespace dbase {
 class Cursor;
@@ -138,6 +139,10 @@ public:
     // Runs after the sort order changed (or may have): switches the browse cursor to its index.
     void ApplySortChange();
     void ChooseFilterState(int state);
+    // The filter command: the "Set Filter" dialog, then what it ended with.
+    void B_FilterClick() override;
+    // Null until the database is open.
+    WindowFilters* filters() const { return m_filters.get(); }
     // Rebuilds the browse set for the filter state and shows its first record; the card was
     // stored and its table handle may be closed.
     void applyFilterState(store::FilterState state);
@@ -266,4 +271,5 @@ private:
     QLabel* m_status = nullptr;
     QWidget* m_statusLine = nullptr;
     std::unique_ptr<WindowFind> m_find;
+    std::unique_ptr<WindowFilters> m_filters;
 };

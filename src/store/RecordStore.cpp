@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <utility>
 
 namespace store {
 namespace fs = std::filesystem;
@@ -91,6 +92,8 @@ void RecordStore::attachHooks(Cursor& cursor) {
     cursor.setBeforePost([this](Cursor& record) {
         if (record.isAppending() && record.isEmpty(0))
             AssignRecordNumber(record);
+        if (m_statusHook)
+            m_statusHook(record);
     });
 }
 
@@ -285,7 +288,16 @@ bool RecordStore::OpenRecordTable() {
         rememberColumns();
         m_sortOrder.LoadSortOrder(sortOrderFile(m_directory, m_tableFileName));
         m_sortOrder.DiscardColumnsBeyond(m_browse->columnCount());
-        ApplySortOrder();
+        // The filter state of the last run gives way to all records when its index cannot be
+        // made now (another station has the table open).
+        const bool quiet = std::exchange(m_quietIndexErrors, true);
+        const bool filtered = m_filterState != FilterState::Off && ApplySortOrder();
+        m_quietIndexErrors = quiet;
+        if (!filtered) {
+            m_filterState = FilterState::Off;
+            m_sortOrder.filteredMode = false;
+            ApplySortOrder();
+        }
         return true;
     }
     if (m_lastOpenError == ErrorKind::InUse)
@@ -308,6 +320,8 @@ bool RecordStore::OpenRecordTable() {
         attachHooks(*m_browse);
         m_browse->open(OpenMode::Shared);
         m_sortOrder.ResetSortOrder();
+        m_filterState = FilterState::Off;
+        m_sortOrder.filteredMode = false;
         rememberColumns();
         ApplySortOrder();
         return true;

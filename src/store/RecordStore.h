@@ -38,8 +38,11 @@ public:
     dbase::Cursor& master() { return *m_master; }
     // A new cursor on the record table, for the card.
     std::unique_ptr<dbase::Cursor> createRecordCursor() const;
-    // Numbers new records; the card cursor gets it too.
+    // Numbers new records and writes their status; the card cursor gets it too.
     void attachHooks(dbase::Cursor& cursor);
+    // Writes the status of every record stored through a cursor with the hooks (the filter's);
+    // an empty hook writes none.
+    void setStatusHook(dbase::Cursor::Hook hook) { m_statusHook = std::move(hook); }
 
     bool OpenTableWithRetry(std::unique_ptr<dbase::Cursor>& cursor, const std::string& fileName,
                             dbase::OpenMode mode);
@@ -148,6 +151,7 @@ private:
     bool m_bufferFilled = false;
     std::array<std::uint32_t, 26> m_letterCounts{};
     std::function<void()> m_afterIndex;
+    dbase::Cursor::Hook m_statusHook;
 };
 
 // The name the damaged files of a table are kept under: "bad$$$", or "bad$$$" and the

@@ -27,6 +27,7 @@
 #include "_Lookup.h"
 #include "_Reps.h"
 #include "_SortDlg.h"
+#include "_html2.h"
 #include "_listdlg.h"
 #include "dbase/Cursor.h"
 #include "platform/Cp1252.h"
@@ -789,6 +790,24 @@ void TForm1::B_NewClick() {
 
 void TForm1::B_ExitClick() {
     close();
+}
+
+void TForm1::B_HTMLClick() {
+    if (!m_card || !m_card->SaveCurrentRecord())
+        return;
+    const char letter = currentLetter();
+    // The wizard walks the browse set; the card's cursor and its record lock wait meanwhile.
+    hide();
+    m_card->closeCardCursor();
+    m_listShown = false;
+    openHtmlWizard(this, m_store->browse(), fieldCaptions(), dateFormats(),
+                   directories().settingsDirectory);
+    // The walk left the browse cursor at the end: the view starts again at the letter.
+    m_list.setListTop(0);
+    m_listShown = true;
+    show();
+    GoToLetter(letter);
+    m_card->ReopenAndShowFirst();
 }
 
 void TForm1::B_SearchClick() {

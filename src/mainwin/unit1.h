@@ -79,6 +79,8 @@ public:
     void SortButton1Click() override;
     // Opens the search window, or brings it to the front.
     void B_SearchClick() override;
+    // The HTML report wizard, on the browse set while this window is hidden.
+    void B_HTMLClick() override;
     WindowFind* find() const { return m_find.get(); }
     // Puts the list on the page that holds the browse set's record `position` and shows that
     // record on the card.

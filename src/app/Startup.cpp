@@ -6,6 +6,8 @@
 #include "Options.h"
 #include "OptionsFiles.h"
 #include "ProductParameters.h"
+#include "SecurityOperations.h"
+#include "SecurityOptionsStore.h"
 #include "ShutdownMarker.h"
 #include "StartupDecisions.h"
 #include "_Reps.h"
@@ -19,22 +21,16 @@ bool prepare(const QString& programDirectory) {
     Directories& dirs = directories();
     dirs.programDirectory = programDirectory;
 
-    SecurityOptions& security = securityOptions();
-    security.dataRootDirectory = defaultDataRootDirectory(programDirectory);
-    const bool securityRead = LoadSecurityOptions(programDirectory, security);
+    securityOptions().dataRootDirectory = defaultDataRootDirectory(programDirectory);
+    const SecurityFileState securityFile = security::readSecurityOptionsAtStart(programDirectory);
     dirs.dataRootDirectory =
-        effectiveDataRootDirectory(security.dataRootDirectory, programDirectory);
+        effectiveDataRootDirectory(securityOptions().dataRootDirectory, programDirectory);
     dirs.dataDirectory = dataDirectoryOf(dirs.dataRootDirectory);
     dirs.databaseDirectory = dirs.dataDirectory;
     EnsureDataDirectories(dirs.dataDirectory);
 
-    if (securityRead && isLoginNeeded(security)) {
-        // Accounts and passwords are kept, but this program cannot check them yet; it
-        // lets nobody in rather than everybody.
-        platform::error("This installation requires a log-in with a user name and password, "
-                        "which this version of the program cannot check yet.");
+    if (!security::LoginGate(securityFile))
         return false;
-    }
 
     dirs.settingsDirectory = dirs.databaseDirectory;
     GeneralOptions& options = generalOptions();

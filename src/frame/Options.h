@@ -66,8 +66,10 @@ struct SecurityOptions {
 // Who logged in; the values without a log-in are those of the supervisor with full access.
 struct LoginState {
     QString userId;
-    std::int16_t accessMode = 1;
+    std::int16_t accessMode = 1; // 1 read and write, 2 read only, 3 none (public files)
     bool supervisor = true;
+    // A listed user's own directory; empty for the supervisor and without a log-in.
+    QString privateDirectory;
 };
 
 GeneralOptions& generalOptions();

@@ -24,11 +24,14 @@ void writeScrambledString(StreamWriter& out, const QString& text) {
     out.writeRawBytes(scrambled(bytes, kOptionsScrambleKey));
 }
 
-// A string cut short by the end of the file reads empty; its text ends at the first 0 byte.
-QString readScrambledString(StreamReader& in) {
+// A string cut short by the end of the file reads empty (and says so through `cutShort`); its
+// text ends at the first 0 byte.
+QString readScrambledString(StreamReader& in, bool* cutShort = nullptr) {
     const std::uint8_t length = in.readRawUInt8();
     if (in.remaining() < length) {
         in.skipToEnd();
+        if (cutShort)
+            *cutShort = true;
         return {};
     }
     QByteArray bytes = scrambled(in.readRawBytes(length), kOptionsScrambleKey);
@@ -51,13 +54,16 @@ void readFont(StreamReader& in, FontRecord& font) {
     font.size = record.readRawInt32();
 }
 
-// Reads fields until the data ends; the fields after that keep their values.
-template <class ReadFields> void readUntilEnd(const QByteArray& bytes, ReadFields&& readFields) {
+// Reads fields until the data ends; the fields after that keep their values. False when the
+// data ended before the last field.
+template <class ReadFields> bool readUntilEnd(const QByteArray& bytes, ReadFields&& readFields) {
     StreamReader in(bytes);
     try {
         readFields(in);
     } catch (const StreamReadError&) {
+        return false;
     }
+    return true;
 }
 
 } // namespace
@@ -118,14 +124,16 @@ QByteArray encodeSecurityOptions(const SecurityOptions& o) {
     return out.bytes();
 }
 
-void decodeSecurityOptions(const QByteArray& bytes, SecurityOptions& o) {
-    readUntilEnd(bytes, [&o](StreamReader& in) {
+bool decodeSecurityOptions(const QByteArray& bytes, SecurityOptions& o) {
+    bool cutShort = false;
+    const bool reachedEnd = readUntilEnd(bytes, [&o, &cutShort](StreamReader& in) {
         o.passwordMode = in.readRawInt16();
         o.publicAccessRights = in.readRawInt16();
-        o.dataRootDirectory = readScrambledString(in);
+        o.dataRootDirectory = readScrambledString(in, &cutShort);
         o.usersCount = in.readRawInt16();
-        o.singleUserPassword = readScrambledString(in);
+        o.singleUserPassword = readScrambledString(in, &cutShort);
     });
+    return reachedEnd && !cutShort;
 }
 
 bool LoadGeneralOptions(const QString& settingsDirectory, GeneralOptions& options) {
@@ -141,11 +149,12 @@ void SaveGeneralOptions(const QString& settingsDirectory, const GeneralOptions& 
                    encodeGeneralOptions(options));
 }
 
-bool LoadSecurityOptions(const QString& programDirectory, SecurityOptions& options) {
-    const auto readFrom = [&options](const QString& directory) {
+SecurityFileState ReadSecurityOptions(const QString& programDirectory, SecurityOptions& options) {
+    bool whole = true;
+    const auto readFrom = [&options, &whole](const QString& directory) {
         const auto bytes = readWholeFile(settingsFilePath(directory, kOptionsFileName));
-        if (bytes)
-            decodeSecurityOptions(*bytes, options);
+        if (bytes && !decodeSecurityOptions(*bytes, options))
+            whole = false;
         return bytes.has_value();
     };
     bool anyRead = readFrom(programDirectory);
@@ -163,7 +172,13 @@ bool LoadSecurityOptions(const QString& programDirectory, SecurityOptions& optio
         next = options.dataRootDirectory;
     }
     options.dataRootDirectory = configuredRoot;
-    return anyRead;
+    if (!anyRead)
+        return SecurityFileState::Missing;
+    return whole ? SecurityFileState::Whole : SecurityFileState::Damaged;
+}
+
+bool LoadSecurityOptions(const QString& programDirectory, SecurityOptions& options) {
+    return ReadSecurityOptions(programDirectory, options) != SecurityFileState::Missing;
 }
 
 void SaveSecurityOptions(const QString& programDirectory, const SecurityOptions& options) {

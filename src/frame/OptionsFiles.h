@@ -14,7 +14,8 @@
 QByteArray encodeGeneralOptions(const GeneralOptions& options);
 void decodeGeneralOptions(const QByteArray& bytes, GeneralOptions& options);
 QByteArray encodeSecurityOptions(const SecurityOptions& options);
-void decodeSecurityOptions(const QByteArray& bytes, SecurityOptions& options);
+// True when all five fields were there.
+bool decodeSecurityOptions(const QByteArray& bytes, SecurityOptions& options);
 
 // True when the settings directory holds a general options file.
 bool LoadGeneralOptions(const QString& settingsDirectory, GeneralOptions& options);
@@ -25,6 +26,10 @@ void SaveGeneralOptions(const QString& settingsDirectory, const GeneralOptions& 
 // yet another directory not read before. The data root directory stays the one the program
 // directory's file names. True when a file was read.
 bool LoadSecurityOptions(const QString& programDirectory, SecurityOptions& options);
+// The same reading, telling also whether a file read was cut short: such a file may have lost
+// the very fields that ask for a log-in.
+enum class SecurityFileState { Missing, Damaged, Whole };
+SecurityFileState ReadSecurityOptions(const QString& programDirectory, SecurityOptions& options);
 // Writes the program directory's file and, when the data root directory is another
 // directory, the data root directory's copy.
 void SaveSecurityOptions(const QString& programDirectory, const SecurityOptions& options);

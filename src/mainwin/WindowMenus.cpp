@@ -145,8 +145,8 @@ void WindowMenus::buildCardMenu(QWidget* parent) {
         if (!m_replaceWithTemplate->menu())
             showNotAvailableYet();
     });
-    m_card->addAction(tr("&Save Record To Template"), this,
-                      [this] { m_target.SaveToTemplate1Click(); });
+    m_saveToTemplate = m_card->addAction(tr("&Save Record To Template"), this,
+                                         [this] { m_target.SaveToTemplate1Click(); });
     m_cardCopyBuffer = m_card->addMenu(tr("&View Copy Buffer"));
     addCommands(m_card, m_commands,
                 {Command::PasteRecord, Command::CopyRecord, Command::UndoRecord,
@@ -182,6 +182,8 @@ void WindowMenus::prepareDisplayMenu() {
 
 void WindowMenus::prepareCardMenu() {
     m_replaceWithTemplate->setMenu(m_target.replaceWithTemplateMenu());
+    // Templates live in the database's copy table, which read-only mode leaves alone.
+    m_saveToTemplate->setEnabled(!m_target.readOnlyMode());
     const bool buffer = m_commands.isEnabled(Command::PasteRecord);
     fillListing(m_cardCopyBuffer, buffer ? m_target.copyBufferFieldValues() : QStringList());
     m_cardCopyBuffer->setEnabled(buffer);

@@ -61,5 +61,6 @@ private:
 
     QMenu* m_card = nullptr;
     QAction* m_replaceWithTemplate = nullptr;
+    QAction* m_saveToTemplate = nullptr;
     QMenu* m_cardCopyBuffer = nullptr;
 };

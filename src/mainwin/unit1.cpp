@@ -2,6 +2,7 @@
 
 #include "Directories.h"
 #include "DisplaySettings.h"
+#include "ExchangeCommands.h"
 #include "FieldLists.h"
 #include "FieldSettingsFiles.h"
 #include "FormatedButton.h"
@@ -17,6 +18,10 @@
 #include "RecordSpeedBar.h"
 #include "RecordStore.h"
 #include "RecordTemplateMenus.h"
+#include "Rights.h"
+#include "SecurityOperations.h"
+#include "SecurityOptionsStore.h"
+#include "SecurityPages.h"
 #include "SettingsFile.h"
 #include "SortBar.h"
 #include "WindowCommands.h"
@@ -32,6 +37,7 @@
 #include "dbase/Cursor.h"
 #include "platform/Cp1252.h"
 #include "platform/FileLookup.h"
+#include "platform/Messages.h"
 #include "platform/Shell.h"
 #include "platform/WaitCursor.h"
 
@@ -67,6 +73,21 @@ QString colorRule(const char* selector, const QColor& background, const QColor& 
     if (text.isValid())
         rule += QString(" color: %1;").arg(text.name());
     return rule + " }\n";
+}
+
+// What exchange needs to know of each field beyond its column.
+std::vector<exchange::FieldSource> exchangeSources(const FieldModel& fields) {
+    std::vector<exchange::FieldSource> sources;
+    for (int i = 0; i < fields.count(); ++i) {
+        const FieldModel::Field& field = fields.field(i);
+        exchange::FieldSource source{fieldCaptions().value(i), 0, {}};
+        if (field.kind == FieldKind::Date)
+            source.dateFormat = static_cast<const TDateEdit*>(field.editor)->dateFormat();
+        if (auto* lookup = qobject_cast<const TLookup*>(field.editor))
+            source.listTable = lookup->source().toStdString();
+        sources.push_back(source);
+    }
+    return sources;
 }
 
 } // namespace
@@ -449,6 +470,51 @@ void TForm1::SortButton1Click() {
         ApplySortChange();
 }
 
+bool TForm1::exchangeRecords(bool importing) {
+    bool started = false;
+    try {
+        exchange::StandardExchangeDialogs dialogs(this);
+        exchange::ExchangeCommands commands(
+            *m_store,
+            exchange::exchangeFields(m_store->browse().columns(), exchangeSources(m_fields)),
+            directories().settingsDirectory, dialogs);
+        if (importing)
+            commands.Import([this, &started] {
+                m_card->closeCardCursor();
+                setEnabled(false);
+                started = true;
+            });
+        else
+            commands.Export();
+    } catch (const dbase::DbError& error) {
+        platform::error(QString::fromStdString(error.what()));
+    }
+    setEnabled(true);
+    return started;
+}
+
+void TForm1::B_ExportClick() {
+    if (!m_card || !m_card->CommitBeforeCommand())
+        return;
+    exchangeRecords(false);
+    // The export walked the letters: the browse cursor shows the current one's records again.
+    m_letters->GoToLetter(m_letters->currentLetter());
+    refreshRecordList();
+}
+
+void TForm1::B_ImportClick() {
+    if (!m_card || !m_card->CommitBeforeCommand() || !exchangeRecords(true))
+        return;
+    // New values joined the lookup lists, and the letters hold other counts now.
+    for (const auto& field : m_fields.fields())
+        if (auto* lookup = qobject_cast<TLookup*>(field.editor))
+            lookup->loadItems();
+    m_store->CountLetters();
+    resetLetterTabs();
+    GoToLetter('A');
+    m_card->ReopenAndShowFirst();
+}
+
 void TForm1::ChooseFilterState(int state) {
     const auto previous = m_store ? m_store->filterState() : store::FilterState::Off;
     if (!m_card || !m_card->CommitBeforeCommand()) {
@@ -630,8 +696,7 @@ bool TForm1::openDatabase() {
         if (auto* lookup = qobject_cast<TLookup*>(field.editor))
             lookup->setDirectories(dirs.databaseDirectory, dirs.programDirectory);
     m_card = std::make_unique<RecordCard>(m_fields, *m_store, *this);
-    m_card->setReadOnly(loginState().accessMode == 2 &&
-                        IsSharedDataDirectory(dirs.databaseDirectory, dirs.dataDirectory));
+    m_card->setReadOnly(readOnlyMode());
     createRecordOperations();
     return true;
 }
@@ -691,7 +756,7 @@ void TForm1::updateCaption() {
     dbase::Cursor& master = m_store->master();
     if (master.hasRecord())
         caption += platform::cp1252::toUnicode(master.text(1));
-    if (m_card->readOnly())
+    if (readOnlyMode())
         caption += " [Read Only Mode]";
     setWindowTitle(caption);
 }
@@ -736,7 +801,7 @@ void TForm1::saveSettings() {
     m_header->SaveHeader();
     m_store->sortOrder().StoreSortOrder(
         store::RecordStore::sortOrderFile(m_store->databaseDirectory(), m_store->tableFileName()));
-    SaveSecurityOptions(directories().programDirectory, securityOptions());
+    security::SaveChangedSecurityOptions(directories().programDirectory);
     SaveGeneralOptions(settings, generalOptions());
     currentReport().SaveCurrent(settings);
     PageOrder::save(*m_notebook, pageOrderPath());
@@ -808,6 +873,20 @@ void TForm1::B_HTMLClick() {
     show();
     GoToLetter(letter);
     m_card->ReopenAndShowFirst();
+}
+
+bool TForm1::readOnlyMode() const {
+    return security::IsReadOnlyMode();
+}
+
+void TForm1::B_PasswordClick() {
+    security::ChangePassword();
+}
+
+void TForm1::B_OptionsClick() {
+    if (m_card && !m_card->CommitBeforeCommand())
+        return;
+    runSecurityOptions(this);
 }
 
 void TForm1::B_SearchClick() {
@@ -942,13 +1021,16 @@ void TForm1::createRecordOperations() {
 void TForm1::updateRecordCommands() {
     if (!m_records)
         return;
-    const bool readOnly = m_card->readOnly();
+    const bool readOnly = readOnlyMode();
     const bool editable = m_records->cardEditable();
     CommandActions& actions = m_commands->actions();
     actions.setEnabled(Command::DeleteRecord, !readOnly && editable);
     actions.setEnabled(Command::CopyRecord, !readOnly);
     actions.setEnabled(Command::UndoRecord, editable);
     actions.setEnabled(Command::PasteRecord, m_records->canPaste());
+    for (Command writing : {Command::New, Command::Import, Command::Export, Command::Replace})
+        actions.setEnabled(writing, !readOnly);
+    actions.setEnabled(Command::Maintenance, security::MaintenanceAllowed());
 }
 
 bool TForm1::copyBufferHasRecord() const {

@@ -77,6 +77,9 @@ public:
     void B_NewClick() override;
     void B_ExitClick() override;
     void SortButton1Click() override;
+    void B_PasswordClick() override;
+    // The options as far as this version has them: security and user accounts.
+    void B_OptionsClick() override;
     // Opens the search window, or brings it to the front.
     void B_SearchClick() override;
     // The HTML report wizard, on the browse set while this window is hidden.
@@ -85,6 +88,8 @@ public:
     // Puts the list on the page that holds the browse set's record `position` and shows that
     // record on the card.
     void showFoundRecord(int position);
+    void B_ExportClick() override;
+    void B_ImportClick() override;
 
     // Commands on one record: the card's, or a record list row's.
     void B_PrintClick() override { onRecords(&RecordOperations::B_PrintClick); }
@@ -145,7 +150,8 @@ public:
     // What the menus, speed bars and keys ask of the window.
     void letterTabsSettingChosen(bool enabled) override { SetLetterTabsEnabled(enabled); }
     void displayModesChanged() override { placeLetterBar(generalOptions().letterTabsLocation); }
-    bool readOnlyMode() const override { return m_card && m_card->readOnly(); }
+    // Read-only rights on a public database: the one question every writing command asks.
+    bool readOnlyMode() const override;
     bool letterTabsInForce() const override { return m_letters && m_letters->inForce(); }
     bool rowShowsRecord(int row) const override;
     int focusedRow() const override;
@@ -207,6 +213,8 @@ private:
     void editLookupList(QWidget* editor);
     void applyDateFormats();
     bool openDatabase();
+    // Export or import with the program's dialogs; true once an import began writing records.
+    bool exchangeRecords(bool importing);
     void updateCaption();
     void restorePlacement();
     void saveSettings();

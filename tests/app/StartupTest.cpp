@@ -2,9 +2,13 @@
 
 #include "Directories.h"
 #include "Options.h"
+#include "OptionsFiles.h"
 #include "Product.h"
 #include "ScriptedMessages.h"
+#include "ScriptedPrompts.h"
+#include "SettingsFile.h"
 #include "TempDir.h"
+#include "UserList.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,4 +62,32 @@ TEST(Startup, AKilledRunIsReportedAtTheNextStart) {
 
     Startup::finish();
     EXPECT_EQ(contentOf(marker), "@a$)");
+}
+
+TEST(Startup, AListedUserWorksInHisPrivateDirectoryAndAMissingSecurityFileLetsNobodyIn) {
+    TempDir program;
+    ScriptedMessages messages;
+    ScriptedPrompts prompts;
+    generalOptions() = GeneralOptions();
+    securityOptions() = SecurityOptions();
+    SecurityOptions multiUser;
+    multiUser.usersCount = 1;
+    multiUser.passwordMode = 0;
+    ASSERT_TRUE(writeWholeFile(pathOf(program / "options.dat"), encodeSecurityOptions(multiUser)));
+    security::TUserList users;
+    users.AddUser("Bob Brown", "bob", security::ReadOnly, security::Active, "bobpw");
+    ASSERT_TRUE(users.SaveUsers(pathOf(program.path()), pathOf(program.path())));
+
+    prompts.typeLogIn("bob", "bobpw");
+    ASSERT_TRUE(Startup::prepare(pathOf(program.path())));
+    EXPECT_EQ(directories().settingsDirectory, pathOf(program / "data0001"));
+    EXPECT_EQ(directories().databaseDirectory, pathOf(program / "data0001"));
+    EXPECT_EQ(loginState().accessMode, 2);
+    EXPECT_TRUE(messages.shown().isEmpty());
+
+    QFile::remove(pathOf(program / "options.dat"));
+    EXPECT_FALSE(Startup::prepare(pathOf(program.path())));
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.texts().first().contains("missing or damaged"));
+    loginState() = LoginState();
 }

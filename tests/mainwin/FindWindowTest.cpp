@@ -136,6 +136,14 @@ TEST_F(FindWindowTest, WhileTheWindowWaitsForASearchItsKeysDoNothing) {
 }
 
 TEST_F(FindWindowTest, ReadOnlyModeRefusesToMarkButStillStepsThroughMatches) {
+    // A user with read-only rights on the public database, as his log-in leaves it.
+    struct ReadOnlyUser {
+        ReadOnlyUser() {
+            loginState().supervisor = false;
+            loginState().accessMode = 2;
+        }
+        ~ReadOnlyUser() { loginState() = LoginState(); }
+    } readOnlyUser;
     m_window->card()->setReadOnly(true);
     m_window->card()->ReopenAndShowFirst();
     TFindDlg* dialog = openSearch();

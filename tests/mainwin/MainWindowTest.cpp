@@ -6,7 +6,9 @@
 #include "WindowFixture.h"
 #include "dbase/Cursor.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
@@ -210,6 +212,43 @@ TEST_F(MainWindowTest, DisplayModePageOrderAndPlacementSurviveARestart) {
     EXPECT_EQ(m_window->notebook()->tabText(0), firstTab);
     EXPECT_EQ(generalOptions().menusAndSpeedBars, 1);
     EXPECT_EQ(m_window->geometry(), placed);
+}
+
+TEST_F(MainWindowTest, ReadOnlyRightsOnThePublicDatabaseLeaveEveryWritingCommandOff) {
+    const auto commandButton = [this](const char* name) {
+        auto* button = m_window->findChild<QAbstractButton*>(name);
+        EXPECT_NE(button, nullptr) << name;
+        return button;
+    };
+    const QStringList writing{"B_New", "B_Import", "B_Export", "B_Replace", "B_Maintenance"};
+    LoginState& login = loginState();
+    login.supervisor = false;
+    login.userId = "bob";
+    login.accessMode = 2;
+    m_window.reset();
+    openWindow(false);
+    m_window->clickRow(0);
+    EXPECT_TRUE(m_window->windowTitle().endsWith(" [Read Only Mode]"))
+        << m_window->windowTitle().toStdString();
+    EXPECT_TRUE(m_window->readOnlyMode());
+    EXPECT_TRUE(m_window->card()->readOnly());
+    EXPECT_EQ(m_window->findChild<QLabel*>("RStatus")->text(), "Read Only Access");
+    for (const QString& name : writing)
+        EXPECT_FALSE(commandButton(qPrintable(name))->isEnabled()) << name.toStdString();
+    EXPECT_FALSE(m_window->fields().field(0).editor->isEnabled());
+
+    // The same user in a directory of his own may write.
+    directories().databaseDirectory = QString::fromStdString((m_root / "data0002").string());
+    std::filesystem::create_directories(m_root / "data0002");
+    m_window.reset();
+    openWindow(false);
+    m_window->clickRow(0);
+    EXPECT_FALSE(m_window->windowTitle().contains("Read Only"));
+    EXPECT_FALSE(m_window->readOnlyMode());
+    for (const QString& name : writing.mid(0, 4))
+        EXPECT_TRUE(commandButton(qPrintable(name))->isEnabled()) << name.toStdString();
+    EXPECT_TRUE(commandButton("B_Maintenance")->isEnabled());
+    loginState() = LoginState();
 }
 
 } // namespace

@@ -171,6 +171,21 @@ TEST_F(WizardDialogs, TemplatesReachTheFileOnlyWithOK) {
     EXPECT_EQ(left[0].name, "Stock");
 }
 
+TEST_F(WizardDialogs, ADamagedTemplateFileOffersTheTemplatesBeforeTheDamage) {
+    ASSERT_TRUE(SaveTemplates(settings(), {named("Shop"), named("Stock")}));
+    QFile file(settings() + '/' + kTemplateFileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.resize(file.size() - 40); // the second template is cut short
+    file.close();
+
+    THtmlDlg dialog(THtmlData(), HtmlTemplateModel::Mode::Load, settings());
+    ASSERT_EQ(dialog.templates()->count(), 1);
+    EXPECT_EQ(dialog.templates()->item(0)->text(), "Shop");
+    ASSERT_EQ(m_messages.shown().size(), 1);
+    EXPECT_EQ(m_messages.shown()[0].kind, platform::MessageKind::Warning);
+    EXPECT_TRUE(m_messages.texts()[0].contains("only those before the damage (1)"));
+}
+
 TEST_F(WizardDialogs, SavingATemplateTakesTheTypedNameAndDescription) {
     ASSERT_TRUE(SaveTemplates(settings(), {named("Shop")}));
     THtmlData current;

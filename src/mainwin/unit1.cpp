@@ -29,6 +29,7 @@
 #include "WindowSettings.h"
 #include "_BtnEd.h"
 #include "_DateEd.h"
+#include "_Dbedit.h"
 #include "_Lookup.h"
 #include "_Reps.h"
 #include "_SortDlg.h"
@@ -857,24 +858,6 @@ void TForm1::B_ExitClick() {
     close();
 }
 
-void TForm1::B_HTMLClick() {
-    if (!m_card || !m_card->SaveCurrentRecord())
-        return;
-    const char letter = currentLetter();
-    // The wizard walks the browse set; the card's cursor and its record lock wait meanwhile.
-    hide();
-    m_card->closeCardCursor();
-    m_listShown = false;
-    openHtmlWizard(this, m_store->browse(), fieldCaptions(), dateFormats(),
-                   directories().settingsDirectory);
-    // The walk left the browse cursor at the end: the view starts again at the letter.
-    m_list.setListTop(0);
-    m_listShown = true;
-    show();
-    GoToLetter(letter);
-    m_card->ReopenAndShowFirst();
-}
-
 bool TForm1::readOnlyMode() const {
     return security::IsReadOnlyMode();
 }
@@ -895,6 +878,46 @@ void TForm1::B_SearchClick() {
     if (!m_find)
         m_find = std::make_unique<WindowFind>(*this, *m_store);
     m_find->open();
+}
+
+void TForm1::B_TableClick() {
+    runOnBrowseSet([this] {
+        TDbEditDlg view(*m_store, tableFieldsOf(m_fields, fieldCaptions()), readOnlyMode(), this);
+        view.setWindowState(view.windowState() | Qt::WindowMaximized);
+        view.exec();
+    });
+}
+
+void TForm1::B_HTMLClick() {
+    runOnBrowseSet([this] {
+        openHtmlWizard(this, m_store->browse(), fieldCaptions(), dateFormats(),
+                       directories().settingsDirectory);
+    });
+}
+
+void TForm1::runOnBrowseSet(const std::function<void()>& work) {
+    if (!m_card || !m_card->SaveCurrentRecord())
+        return;
+    const char letter = currentLetter();
+    // The work uses the browse cursor; the card's lock is given up meanwhile.
+    m_card->closeCardCursor();
+    m_find.reset(); // a hidden window keeps no search window open
+    hide();
+    work();
+    m_list.setListTop(0);
+    dbase::Cursor& browse = m_store->browse();
+    if (!browse.isOpen()) {
+        try {
+            browse.open(dbase::OpenMode::Shared);
+        } catch (const dbase::DbError&) {
+            // Showing the card reports the closed database.
+        }
+    }
+    show();
+    // The work may have moved the browse cursor, or added, changed or deleted records of any
+    // letter.
+    GoToLetter(letter);
+    m_card->ReopenAndShowFirst();
 }
 
 void TForm1::showFoundRecord(int position) {

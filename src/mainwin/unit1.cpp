@@ -34,6 +34,7 @@
 #include "_Lookup.h"
 #include "_Reps.h"
 #include "_SortDlg.h"
+#include "_html2.h"
 #include "_listdlg.h"
 #include "dbase/Cursor.h"
 #include "dbase/DbError.h"
@@ -940,18 +941,29 @@ void TForm1::B_SearchClick() {
 }
 
 void TForm1::B_TableClick() {
-    if (!m_card || !m_card->SaveCurrentRecord())
-        return;
-    const char letter = currentLetter();
-    // The grid works on the browse cursor; the card's lock is given up meanwhile.
-    m_card->closeCardCursor();
-    m_find.reset(); // a hidden window keeps no search window open
-    hide();
-    {
+    runOnBrowseSet([this] {
         TDbEditDlg view(*m_store, tableFieldsOf(m_fields, fieldCaptions()), readOnlyMode(), this);
         view.setWindowState(view.windowState() | Qt::WindowMaximized);
         view.exec();
-    }
+    });
+}
+
+void TForm1::B_HTMLClick() {
+    runOnBrowseSet([this] {
+        openHtmlWizard(this, m_store->browse(), fieldCaptions(), dateFormats(),
+                       directories().settingsDirectory);
+    });
+}
+
+void TForm1::runOnBrowseSet(const std::function<void()>& work) {
+    if (!m_card || !m_card->SaveCurrentRecord())
+        return;
+    const char letter = currentLetter();
+    // The work uses the browse cursor; the card's lock is given up meanwhile.
+    m_card->closeCardCursor();
+    m_find.reset(); // a hidden window keeps no search window open
+    hide();
+    work();
     m_list.setListTop(0);
     dbase::Cursor& browse = m_store->browse();
     if (!browse.isOpen()) {
@@ -962,7 +974,8 @@ void TForm1::B_TableClick() {
         }
     }
     show();
-    // The grid may have added, changed or deleted records of any letter.
+    // The work may have moved the browse cursor, or added, changed or deleted records of any
+    // letter.
     GoToLetter(letter);
     m_card->ReopenAndShowFirst();
 }

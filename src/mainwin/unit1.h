@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QAbstractButton;
@@ -85,6 +86,8 @@ public:
     void B_SearchClick() override;
     // The table view over the browse set; the window hides until it closes.
     void B_TableClick() override;
+    // The HTML report wizard, on the browse set while this window is hidden.
+    void B_HTMLClick() override;
     WindowFind* find() const { return m_find.get(); }
     // Puts the list on the page that holds the browse set's record `position` and shows that
     // record on the card.
@@ -229,6 +232,9 @@ private:
     void restorePlacement();
     void saveSettings();
     QString pageOrderPath() const;
+    // Hides the window while `work` uses the browse set (the table view, the HTML wizard), then
+    // shows the first record of the letter it showed.
+    void runOnBrowseSet(const std::function<void()>& work);
 
     FieldModel m_fields;
     ColorScheme m_colors;

@@ -75,6 +75,9 @@ public:
     void Previous1Click() override;
     void Next1Click() override;
     void B_NewClick() override;
+    // "Load Database": after the card is stored, the database manager; the database chosen
+    // there replaces the open one.
+    void B_LoadClick() override;
     void B_ExitClick() override;
     void SortButton1Click() override;
     void B_PasswordClick() override;
@@ -209,6 +212,9 @@ private:
     void editLookupList(QWidget* editor);
     void applyDateFormats();
     bool openDatabase();
+    // Closes the open database and opens `fileName` in `directory`, or the open one again
+    // when that fails.
+    void switchDatabase(const QString& directory, const QString& fileName);
     void updateCaption();
     void restorePlacement();
     void saveSettings();

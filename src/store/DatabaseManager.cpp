@@ -146,8 +146,9 @@ bool TableIsFree(const fs::path& directory, const std::string& fileName) {
         Cursor table(directory, fileName);
         table.open(OpenMode::Exclusive);
         return true;
-    } catch (const DbError&) {
-        return false;
+    } catch (const DbError& error) {
+        // A damaged table that nobody holds is free: it can still be deleted.
+        return error.kind() != ErrorKind::InUse;
     }
 }
 

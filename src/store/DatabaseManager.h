@@ -38,8 +38,8 @@ struct DatabaseEntry {
 std::vector<DatabaseEntry>
 ListDatabases(dbase::Cursor& master, const std::filesystem::path& directory, bool withStrayFiles);
 
-// Whether nobody, in this program or another, has the table open: it can be opened
-// exclusively. A table whose file is missing counts as free.
+// Whether nobody, in this program or another, has the table open, so that it may be deleted,
+// packed or rebuilt. A table whose file is missing or damaged counts as free.
 bool TableIsFree(const std::filesystem::path& directory, const std::string& fileName);
 
 // The backup that "BACKUP" keeps of a table is renamed when the table is deleted, so that it

@@ -1,10 +1,12 @@
 // "Load Database" from the main window: databases made, switched between and deleted, with
 // the caption, the records, read-only mode and the next start following the open database.
 #include "DeleteConfirmDialog.h"
+#include "FormatedButton.h"
 #include "OptionsFiles.h"
 #include "ScriptedMessages.h"
 #include "TemplateLayout.h"
 #include "Unit3.h"
+#include "WhenShown.h"
 #include "WindowFixture.h"
 #include "_DbEdDlg.h"
 #include "_LoadDlg.h"
@@ -17,21 +19,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-template <typename D> void whenShown(std::function<void(D&)> user) {
-    QTimer::singleShot(0, [user] {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        user(*dialog);
-    });
-}
 
 int rowOf(TLoadDbDlg& load, const QString& caption) {
     const auto found = load.databaseList()->findItems(caption, Qt::MatchExactly);
@@ -163,6 +156,7 @@ TEST_F(DatabaseSwitchTest, LoadingTheOpenDatabaseLeavesTheCardWhereItIs) {
     openWindow();
     m_window->clickRow(2);
     ASSERT_EQ(cardName(), "Chisel");
+    const int position = m_window->card()->cardPosition();
     loadDatabase([](TLoadDbDlg& load) {
         load.databaseList()->setCurrentRow(0);
         EXPECT_TRUE(load.editButton()->isEnabled());
@@ -173,7 +167,7 @@ TEST_F(DatabaseSwitchTest, LoadingTheOpenDatabaseLeavesTheCardWhereItIs) {
         load.editButton()->click();
         load.loadButton()->click();
     });
-    EXPECT_EQ(m_window->card()->cardPosition(), 2);
+    EXPECT_EQ(m_window->card()->cardPosition(), position);
     EXPECT_EQ(cardName(), "Chisel");
     // The new name shows at once.
     EXPECT_EQ(m_window->windowTitle(), caption("Workshop"));

@@ -172,8 +172,7 @@ TEST_F(DatabaseManagerTest, PublicAndPrivateListsComeFromTheirOwnMasterTables) {
     EXPECT_EQ(user->commands(), (DatabaseCommands{true, false, false, false}));
 
     ASSERT_TRUE(user->chooseType(DatabaseType::Private));
-    EXPECT_EQ(fileNames(*user),
-              (std::vector<std::string>{"data.dbf", "data_4.dbf", "data_7.dbf"}));
+    EXPECT_EQ(fileNames(*user), (std::vector<std::string>{"data.dbf", "data_4.dbf", "data_7.dbf"}));
     EXPECT_EQ(user->caption(0), "My things");
     // A row without a name shows its file name rather than a blank line.
     EXPECT_EQ(user->caption(2), "data_7.dbf");
@@ -543,15 +542,21 @@ TEST_F(DatabaseManagerTest, DeleteWaitsUntilNoOtherStationHasTheDatabaseOpen) {
     EXPECT_FALSE(dbase::tableExists(data(), "data_1.dbf"));
 }
 
-TEST_F(DatabaseManagerTest, ARowWithoutItsFileCanBeDeleted) {
+TEST_F(DatabaseManagerTest, ARowWithoutItsFileOrWithADamagedOneCanBeDeleted) {
     addDatabase(home(), "data_5.dbf", "Gone", false);
+    addDatabase(home(), "data_6.dbf", "Damaged", false);
+    std::ofstream(home() / "data_6.dbf", std::ios::binary) << std::string(300, '\x7f');
     auto user = manager(kUser);
     ASSERT_TRUE(user->chooseType(DatabaseType::Private));
+    ASSERT_EQ(user->entries().size(), 2u);
     ScriptedChecks checks;
+    ASSERT_TRUE(user->Delete(1, checks));
+    EXPECT_FALSE(fs::exists(home() / "data_6.dbf"));
     ASSERT_TRUE(user->Delete(0, checks));
     EXPECT_FALSE(masterRow(home(), "data_5.dbf"));
     EXPECT_TRUE(user->entries().empty());
     EXPECT_EQ(user->commands(), (DatabaseCommands{false, true, false, false}));
+    EXPECT_EQ(m_messages.texts(), QStringList(2, "Table Deleted."));
 }
 
 TEST_F(DatabaseManagerTest, AMasterTableThatCannotBeReadIsReportedAndLeftAlone) {

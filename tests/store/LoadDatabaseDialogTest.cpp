@@ -2,6 +2,7 @@
 #include "DeleteConfirmDialog.h"
 #include "QStringPrinter.h"
 #include "StoreFixture.h"
+#include "WhenShown.h"
 #include "_DbEdDlg.h"
 #include "_LoadDlg.h"
 #include "dbase/TableOps.h"
@@ -12,7 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 using namespace store;
@@ -21,14 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 // Runs `user` on the next modal dialog of type D once it is shown.
-template <typename D> void whenShown(std::function<void(D&)> user) {
-    QTimer::singleShot(0, [user] {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        user(*dialog);
-    });
-}
-
 QStringList texts(const QListWidget* list) {
     QStringList items;
     for (int i = 0; i < list->count(); ++i)

@@ -96,7 +96,9 @@ TLoadDbDlg::TLoadDbDlg(store::DatabaseManager& manager, std::function<bool()> se
     listLabel->setBuddy(m_list);
     m_list->setObjectName("DatabaseList");
     m_list->setToolTip(tr("Click Here To Select Database"));
-    m_list->setMinimumSize(300, 200);
+    m_list->setMinimumSize(340, 200);
+    // The mark of an entry that needs the user is no taller than its text.
+    m_list->setIconSize(QSize(16, 16));
     auto* fileLabel = new QLabel(tr("Real File Name:"), this);
     m_realFileName->setObjectName("RealFileName");
     m_realFileName->setReadOnly(true);

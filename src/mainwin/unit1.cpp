@@ -3,6 +3,7 @@
 #include "DatabaseManager.h"
 #include "Directories.h"
 #include "DisplaySettings.h"
+#include "ExchangeCommands.h"
 #include "FieldLists.h"
 #include "FieldSettingsFiles.h"
 #include "FormatedButton.h"
@@ -37,6 +38,7 @@
 #include "dbase/Cursor.h"
 #include "platform/Cp1252.h"
 #include "platform/FileLookup.h"
+#include "platform/Messages.h"
 #include "platform/Shell.h"
 #include "platform/WaitCursor.h"
 
@@ -72,6 +74,21 @@ QString colorRule(const char* selector, const QColor& background, const QColor& 
     if (text.isValid())
         rule += QString(" color: %1;").arg(text.name());
     return rule + " }\n";
+}
+
+// What exchange needs to know of each field beyond its column.
+std::vector<exchange::FieldSource> exchangeSources(const FieldModel& fields) {
+    std::vector<exchange::FieldSource> sources;
+    for (int i = 0; i < fields.count(); ++i) {
+        const FieldModel::Field& field = fields.field(i);
+        exchange::FieldSource source{fieldCaptions().value(i), 0, {}};
+        if (field.kind == FieldKind::Date)
+            source.dateFormat = static_cast<const TDateEdit*>(field.editor)->dateFormat();
+        if (auto* lookup = qobject_cast<const TLookup*>(field.editor))
+            source.listTable = lookup->source().toStdString();
+        sources.push_back(source);
+    }
+    return sources;
 }
 
 } // namespace
@@ -452,6 +469,51 @@ void TForm1::SortButton1Click() {
     sortOrder.SaveSortOrder();
     if (runSortDialog(sortOrder, m_sortBar->choices().fields(), this))
         ApplySortChange();
+}
+
+bool TForm1::exchangeRecords(bool importing) {
+    bool started = false;
+    try {
+        exchange::StandardExchangeDialogs dialogs(this);
+        exchange::ExchangeCommands commands(
+            *m_store,
+            exchange::exchangeFields(m_store->browse().columns(), exchangeSources(m_fields)),
+            directories().settingsDirectory, dialogs);
+        if (importing)
+            commands.Import([this, &started] {
+                m_card->closeCardCursor();
+                setEnabled(false);
+                started = true;
+            });
+        else
+            commands.Export();
+    } catch (const dbase::DbError& error) {
+        platform::error(QString::fromStdString(error.what()));
+    }
+    setEnabled(true);
+    return started;
+}
+
+void TForm1::B_ExportClick() {
+    if (!m_card || !m_card->CommitBeforeCommand())
+        return;
+    exchangeRecords(false);
+    // The export walked the letters: the browse cursor shows the current one's records again.
+    m_letters->GoToLetter(m_letters->currentLetter());
+    refreshRecordList();
+}
+
+void TForm1::B_ImportClick() {
+    if (!m_card || !m_card->CommitBeforeCommand() || !exchangeRecords(true))
+        return;
+    // New values joined the lookup lists, and the letters hold other counts now.
+    for (const auto& field : m_fields.fields())
+        if (auto* lookup = qobject_cast<TLookup*>(field.editor))
+            lookup->loadItems();
+    m_store->CountLetters();
+    resetLetterTabs();
+    GoToLetter('A');
+    m_card->ReopenAndShowFirst();
 }
 
 void TForm1::ChooseFilterState(int state) {

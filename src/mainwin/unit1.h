@@ -89,6 +89,8 @@ public:
     // Puts the list on the page that holds the browse set's record `position` and shows that
     // record on the card.
     void showFoundRecord(int position);
+    void B_ExportClick() override;
+    void B_ImportClick() override;
 
     // Commands on one record: the card's, or a record list row's.
     void B_PrintClick() override { onRecords(&RecordOperations::B_PrintClick); }
@@ -215,6 +217,8 @@ private:
     // Closes the open database and opens `fileName` in `directory`, or the open one again
     // when that fails.
     void switchDatabase(const QString& directory, const QString& fileName);
+    // Export or import with the program's dialogs; true once an import began writing records.
+    bool exchangeRecords(bool importing);
     void updateCaption();
     void restorePlacement();
     void saveSettings();

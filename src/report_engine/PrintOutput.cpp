@@ -26,13 +26,28 @@ bool OutputChooser::printerInstalled() const {
 std::unique_ptr<QPrinter> DialogOutputChooser::choosePrinter(const PageSetup& setup,
                                                              const QString& title) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!m_printerName.isEmpty())
+        printer->setPrinterName(m_printerName);
     printer->setPageLayout(setup.pageLayout());
     printer->setDocName(title);
     QPrintDialog dialog(printer.get(), m_parent);
     dialog.setWindowTitle(tr("Print"));
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
+    m_printerName = printer->printerName();
     return printer;
+}
+
+void DialogOutputChooser::selectPrinter(const PageSetup& setup) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!m_printerName.isEmpty())
+        printer.setPrinterName(m_printerName);
+    printer.setPageLayout(setup.pageLayout());
+    QPrintDialog dialog(&printer, m_parent);
+    dialog.setWindowTitle(tr("Select Printer"));
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    if (dialog.exec() == QDialog::Accepted)
+        m_printerName = printer.printerName();
 }
 
 QString DialogOutputChooser::choosePdfFile(const QString& suggestedName) {

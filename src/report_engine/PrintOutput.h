@@ -24,15 +24,19 @@ public:
     virtual QString choosePdfFile(const QString& suggestedName) = 0;
 };
 
-// The system's print dialog and file dialog over `parent`.
+// The system's print dialog and file dialog over `parent`. A printer chosen beforehand with
+// selectPrinter is the one the print dialog offers first.
 class DialogOutputChooser : public OutputChooser {
 public:
     explicit DialogOutputChooser(QWidget* parent) : m_parent(parent) {}
     std::unique_ptr<QPrinter> choosePrinter(const PageSetup& setup, const QString& title) override;
     QString choosePdfFile(const QString& suggestedName) override;
+    // The print dialog as a printer set-up: remembers the printer chosen.
+    void selectPrinter(const PageSetup& setup);
 
 private:
     QWidget* m_parent;
+    QString m_printerName;
 };
 
 // Where a print goes: the printer the user picks; or, when the system has no printer, a PDF file

@@ -2,18 +2,19 @@
 
 #include "Directories.h"
 #include "FieldLists.h"
-#include "PrintOutput.h"
 #include "RecordSetHooks.h"
-#include "ReportRun.h"
-#include "_Reps.h"
+#include "_RepDlg.h"
+#include "dbase/Cursor.h"
 
 namespace reports {
 
 void openReportDialog(QWidget* parent, dbase::Cursor& data, bool currentRecordOnly) {
-    reportengine::DialogOutputChooser chooser(parent);
-    ReportRun run(parent, chooser);
-    run.run(ReportOutput::Preview, currentReport(),
-            {data, fieldCaptions(), dateFormats(), currentRecordOnly, recordSetHooks()});
+    StandardReportDialogActions actions(
+        parent, {data, fieldCaptions(), dateFormats(), currentRecordOnly, recordSetHooks()});
+    TReportDlg dialog(reportFieldChoices(fieldCaptions(), data.columns()), actions,
+                      directories().settingsDirectory, currentRecordOnly, parent);
+    actions.setParent(&dialog);
+    dialog.exec();
 }
 
 } // namespace reports

@@ -10,20 +10,21 @@ namespace {
 
 constexpr double kCentimetresPerInch = 2.54;
 
-double inUnit(const QString& text) {
-    return ParseNumber(text);
-}
-
 } // namespace
+
+double lengthValue(const QString& text) {
+    // Definitions may come from a system with the other decimal mark.
+    return ParseNumber(NumberText(text));
+}
 
 std::optional<QString> marginProblem(const TReportRec& definition) {
     const bool landscape = definition.orientation == TReportRec::Landscape;
-    const double width = inUnit(landscape ? definition.pageHeight : definition.pageWidth);
-    const double height = inUnit(landscape ? definition.pageWidth : definition.pageHeight);
-    if (width - inUnit(definition.leftMargin) - inUnit(definition.rightMargin) < 1)
+    const double width = lengthValue(landscape ? definition.pageHeight : definition.pageWidth);
+    const double height = lengthValue(landscape ? definition.pageWidth : definition.pageHeight);
+    if (width - lengthValue(definition.leftMargin) - lengthValue(definition.rightMargin) < 1)
         return QCoreApplication::translate("reports",
                                            "Left/Right Margins too large or Page Width too small!");
-    if (height - inUnit(definition.topMargin) - inUnit(definition.bottomMargin) < 1)
+    if (height - lengthValue(definition.topMargin) - lengthValue(definition.bottomMargin) < 1)
         return QCoreApplication::translate("reports",
                                            "Top/Bottom Margins too large or Page Heiht too small!");
     return std::nullopt;
@@ -32,7 +33,7 @@ std::optional<QString> marginProblem(const TReportRec& definition) {
 reportengine::PageSetup pageSetupOf(const TReportRec& definition) {
     using reportengine::PaperCode;
     const double divisor = definition.inCentimetres() ? kCentimetresPerInch : 1;
-    const auto inches = [divisor](const QString& text) { return inUnit(text) / divisor; };
+    const auto inches = [divisor](const QString& text) { return lengthValue(text) / divisor; };
     reportengine::PageSetup setup;
     switch (definition.pageSize) {
     case TReportRec::Letter:

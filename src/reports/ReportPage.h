@@ -11,6 +11,9 @@
 // The page and the body font a report definition asks for.
 namespace reports {
 
+// A length as the definition keeps it, "." or "," as its decimal mark; 0 when it is no number.
+double lengthValue(const QString& text);
+
 // Why the margins leave no room to print (less than one unit across or down), or nothing.
 std::optional<QString> marginProblem(const TReportRec& definition);
 

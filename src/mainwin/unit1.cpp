@@ -30,6 +30,7 @@
 #include "WindowSettings.h"
 #include "_BtnEd.h"
 #include "_DateEd.h"
+#include "_Dbedit.h"
 #include "_LoadDlg.h"
 #include "_Lookup.h"
 #include "_Reps.h"
@@ -943,6 +944,34 @@ void TForm1::B_SearchClick() {
     if (!m_find)
         m_find = std::make_unique<WindowFind>(*this, *m_store);
     m_find->open();
+}
+
+void TForm1::B_TableClick() {
+    if (!m_card || !m_card->SaveCurrentRecord())
+        return;
+    const char letter = currentLetter();
+    // The grid works on the browse cursor; the card's lock is given up meanwhile.
+    m_card->closeCardCursor();
+    m_find.reset(); // a hidden window keeps no search window open
+    hide();
+    {
+        TDbEditDlg view(*m_store, tableFieldsOf(m_fields, fieldCaptions()), readOnlyMode(), this);
+        view.setWindowState(view.windowState() | Qt::WindowMaximized);
+        view.exec();
+    }
+    m_list.setListTop(0);
+    dbase::Cursor& browse = m_store->browse();
+    if (!browse.isOpen()) {
+        try {
+            browse.open(dbase::OpenMode::Shared);
+        } catch (const dbase::DbError&) {
+            // Showing the card reports the closed database.
+        }
+    }
+    show();
+    // The grid may have added, changed or deleted records of any letter.
+    GoToLetter(letter);
+    m_card->ReopenAndShowFirst();
 }
 
 void TForm1::showFoundRecord(int position) {

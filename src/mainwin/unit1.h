@@ -85,6 +85,8 @@ public:
     void B_OptionsClick() override;
     // Opens the search window, or brings it to the front.
     void B_SearchClick() override;
+    // The table view over the browse set; the window hides until it closes.
+    void B_TableClick() override;
     WindowFind* find() const { return m_find.get(); }
     // Puts the list on the page that holds the browse set's record `position` and shows that
     // record on the card.

@@ -1,5 +1,6 @@
 #include "unit1.h"
 
+#include "DatabaseManager.h"
 #include "Directories.h"
 #include "DisplaySettings.h"
 #include "ExchangeCommands.h"
@@ -31,6 +32,7 @@
 #include "_BtnEd.h"
 #include "_DateEd.h"
 #include "_Dbedit.h"
+#include "_LoadDlg.h"
 #include "_Lookup.h"
 #include "_Reps.h"
 #include "_SortDlg.h"
@@ -743,7 +745,9 @@ void TForm1::updateSortChoices() {
 
 bool TForm1::openDatabase() {
     const Directories& dirs = directories();
-    m_store = std::make_unique<store::RecordStore>(dirs.programDirectory.toStdString());
+    // One record store serves every database of the run: the card and the commands keep it.
+    if (!m_store)
+        m_store = std::make_unique<store::RecordStore>(dirs.programDirectory.toStdString());
     m_store->setLetterTabsOption(generalOptions().letterTabs);
     m_store->CreateCursors(dirs.databaseDirectory.toStdString(),
                            generalOptions().lastDatabaseFileName.toStdString());
@@ -755,10 +759,73 @@ bool TForm1::openDatabase() {
     for (const auto& field : m_fields.fields())
         if (auto* lookup = qobject_cast<TLookup*>(field.editor))
             lookup->setDirectories(dirs.databaseDirectory, dirs.programDirectory);
-    m_card = std::make_unique<RecordCard>(m_fields, *m_store, *this);
+    if (!m_card) {
+        m_card = std::make_unique<RecordCard>(m_fields, *m_store, *this);
+        createRecordOperations();
+    }
     m_card->setReadOnly(readOnlyMode());
-    createRecordOperations();
     return true;
+}
+
+void TForm1::B_LoadClick() {
+    if (!m_card || !m_card->CommitBeforeCommand())
+        return;
+    const LoginState& login = loginState();
+    store::DatabasePlaces places;
+    places.publicDirectory = directories().dataDirectory.toStdString();
+    if (!login.supervisor)
+        places.privateDirectory = directories().settingsDirectory.toStdString();
+    const store::DatabaseRights rights{login.supervisor, security::HasPublicAccess(login)};
+    std::optional<store::ChosenDatabase> chosen;
+    {
+        store::DatabaseManager manager(*m_store, places, rights);
+        chosen = runLoadDatabaseDialog(
+            manager, [] { return security::SecurityCheck(); }, this);
+    }
+    const bool same =
+        !chosen || (chosen->fileName == m_store->tableFileName() &&
+                    sameDirectory(QString::fromStdString(chosen->directory.string()),
+                                  QString::fromStdString(m_store->databaseDirectory().string())));
+    if (same)
+        updateCaption(); // the open database may have a new name
+    else
+        switchDatabase(QString::fromStdString(chosen->directory.string()),
+                       QString::fromStdString(chosen->fileName));
+}
+
+void TForm1::switchDatabase(const QString& directory, const QString& fileName) {
+    const platform::WaitCursor wait;
+    PageOrder::save(*m_notebook, pageOrderPath());
+    m_card->closeCardCursor();
+    m_store->sortOrder().StoreSortOrder(
+        store::RecordStore::sortOrderFile(m_store->databaseDirectory(), m_store->tableFileName()));
+    m_store->CloseAll();
+    const auto makeOpen = [](const QString& openDirectory, const QString& openFile) {
+        directories().databaseDirectory = openDirectory;
+        generalOptions().databaseDirectory = openDirectory;
+        generalOptions().lastDatabaseFileName = openFile;
+    };
+    const QString previousDirectory = directories().databaseDirectory;
+    const QString previousFile = generalOptions().lastDatabaseFileName;
+    // Another database starts without a filter; the window follows its index once it is open.
+    m_store->setAfterIndexHook(nullptr);
+    m_store->setFilterState(store::FilterState::Off);
+    m_store->sortOrder().filteredMode = false;
+    makeOpen(directory, fileName);
+    if (!openDatabase()) {
+        makeOpen(previousDirectory, previousFile);
+        if (!openDatabase()) {
+            m_databaseOpen = false;
+            QTimer::singleShot(0, this, &QWidget::close);
+            return;
+        }
+    }
+    m_store->setAfterIndexHook([this] { indexChanged(); });
+    m_sortBar->setFilterState(static_cast<int>(store::FilterState::Off));
+    updateCaption();
+    indexChanged();
+    m_card->ReopenAndShowFirst();
+    PageOrder::load(*m_notebook, pageOrderPath());
 }
 
 void TForm1::applyCaptions() {

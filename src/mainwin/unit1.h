@@ -77,6 +77,9 @@ public:
     void Previous1Click() override;
     void Next1Click() override;
     void B_NewClick() override;
+    // "Load Database": after the card is stored, the database manager; the database chosen
+    // there replaces the open one.
+    void B_LoadClick() override;
     void B_ExitClick() override;
     void SortButton1Click() override;
     void B_PasswordClick() override;
@@ -226,6 +229,9 @@ private:
     void editLookupList(QWidget* editor);
     void applyDateFormats();
     bool openDatabase();
+    // Closes the open database and opens `fileName` in `directory`, or the open one again
+    // when that fails.
+    void switchDatabase(const QString& directory, const QString& fileName);
     // Export or import with the program's dialogs; true once an import began writing records.
     bool exchangeRecords(bool importing);
     void updateCaption();

@@ -74,6 +74,9 @@ RecordStore::~RecordStore() {
 
 void RecordStore::CreateCursors(const fs::path& databaseDirectory,
                                 const std::string& tableFileName) {
+    // Another directory has another copy table, whose record this run did not copy.
+    if (databaseDirectory != m_directory)
+        m_bufferFilled = false;
     m_directory = databaseDirectory;
     m_tableFileName = tableFileName;
     m_browse = std::make_unique<Cursor>(m_directory, m_tableFileName);

@@ -31,6 +31,7 @@ public:
     bool OpenDatabase();
     void CloseAll();
 
+    const std::filesystem::path& programDirectory() const { return m_programDirectory; }
     const std::filesystem::path& databaseDirectory() const { return m_directory; }
     const std::string& tableFileName() const { return m_tableFileName; }
     dbase::Cursor& browse() { return *m_browse; }

@@ -1,7 +1,7 @@
 #include "LabelRun.h"
-#include "PrintOutput.h"
 
 #include "LabelFixture.h"
+#include "PrintOutput.h"
 #include "RecordSetHooks.h"
 #include "RecordStore.h"
 #include "TemplateLayout.h"

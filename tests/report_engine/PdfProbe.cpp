@@ -63,9 +63,13 @@ QList<Word> words(const QString& path, int page) {
     for (auto match = word.globalMatch(html); match.hasNext();) {
         const auto each = match.next();
         QString text = each.captured(5);
-        text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
-        found.append({text, QRectF(QPointF(each.captured(1).toDouble(), each.captured(2).toDouble()),
-                                   QPointF(each.captured(3).toDouble(), each.captured(4).toDouble()))});
+        text.replace("&lt;", "<")
+            .replace("&gt;", ">")
+            .replace("&quot;", "\"")
+            .replace("&amp;", "&");
+        found.append(
+            {text, QRectF(QPointF(each.captured(1).toDouble(), each.captured(2).toDouble()),
+                          QPointF(each.captured(3).toDouble(), each.captured(4).toDouble()))});
     }
     return found;
 }

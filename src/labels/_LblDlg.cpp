@@ -390,6 +390,8 @@ QWidget* TLabelDlg::createLabelsPage() {
     left->addWidget(type);
     left->addWidget(m_stockList, 1);
     left->addWidget(shape);
+    // Takes the list's room while a custom label hides it.
+    left->addStretch();
 
     const auto twoRows = [this](const QString& title, QWidget* first, const QString& firstText,
                                 QWidget* second, const QString& secondText) {

@@ -8,7 +8,7 @@ LARKSPAN_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-serialport-dev qt6-svg-dev
     qt6-image-formats-plugins libgtest-dev libgmock-dev libbenchmark-dev
     cmake ninja-build ccache xvfb xauth
-    libdbd-xbase-perl libsqlite3-dev sane-utils poppler-utils tidy
+    libdbd-xbase-perl libsqlite3-dev sane-utils poppler-utils tidy sqlite3
     desktop-file-utils appstream dpkg-dev
     libssl-dev
 )

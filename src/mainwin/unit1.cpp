@@ -2,6 +2,7 @@
 
 #include "Directories.h"
 #include "DisplaySettings.h"
+#include "ExchangeCommands.h"
 #include "FieldLists.h"
 #include "FieldSettingsFiles.h"
 #include "FormatedButton.h"
@@ -28,6 +29,7 @@
 #include "WindowSettings.h"
 #include "_BtnEd.h"
 #include "_DateEd.h"
+#include "_Dbedit.h"
 #include "_Lookup.h"
 #include "_Reps.h"
 #include "_SortDlg.h"
@@ -35,6 +37,7 @@
 #include "dbase/Cursor.h"
 #include "platform/Cp1252.h"
 #include "platform/FileLookup.h"
+#include "platform/Messages.h"
 #include "platform/Shell.h"
 #include "platform/WaitCursor.h"
 
@@ -70,6 +73,21 @@ QString colorRule(const char* selector, const QColor& background, const QColor& 
     if (text.isValid())
         rule += QString(" color: %1;").arg(text.name());
     return rule + " }\n";
+}
+
+// What exchange needs to know of each field beyond its column.
+std::vector<exchange::FieldSource> exchangeSources(const FieldModel& fields) {
+    std::vector<exchange::FieldSource> sources;
+    for (int i = 0; i < fields.count(); ++i) {
+        const FieldModel::Field& field = fields.field(i);
+        exchange::FieldSource source{fieldCaptions().value(i), 0, {}};
+        if (field.kind == FieldKind::Date)
+            source.dateFormat = static_cast<const TDateEdit*>(field.editor)->dateFormat();
+        if (auto* lookup = qobject_cast<const TLookup*>(field.editor))
+            source.listTable = lookup->source().toStdString();
+        sources.push_back(source);
+    }
+    return sources;
 }
 
 } // namespace
@@ -452,6 +470,51 @@ void TForm1::SortButton1Click() {
         ApplySortChange();
 }
 
+bool TForm1::exchangeRecords(bool importing) {
+    bool started = false;
+    try {
+        exchange::StandardExchangeDialogs dialogs(this);
+        exchange::ExchangeCommands commands(
+            *m_store,
+            exchange::exchangeFields(m_store->browse().columns(), exchangeSources(m_fields)),
+            directories().settingsDirectory, dialogs);
+        if (importing)
+            commands.Import([this, &started] {
+                m_card->closeCardCursor();
+                setEnabled(false);
+                started = true;
+            });
+        else
+            commands.Export();
+    } catch (const dbase::DbError& error) {
+        platform::error(QString::fromStdString(error.what()));
+    }
+    setEnabled(true);
+    return started;
+}
+
+void TForm1::B_ExportClick() {
+    if (!m_card || !m_card->CommitBeforeCommand())
+        return;
+    exchangeRecords(false);
+    // The export walked the letters: the browse cursor shows the current one's records again.
+    m_letters->GoToLetter(m_letters->currentLetter());
+    refreshRecordList();
+}
+
+void TForm1::B_ImportClick() {
+    if (!m_card || !m_card->CommitBeforeCommand() || !exchangeRecords(true))
+        return;
+    // New values joined the lookup lists, and the letters hold other counts now.
+    for (const auto& field : m_fields.fields())
+        if (auto* lookup = qobject_cast<TLookup*>(field.editor))
+            lookup->loadItems();
+    m_store->CountLetters();
+    resetLetterTabs();
+    GoToLetter('A');
+    m_card->ReopenAndShowFirst();
+}
+
 void TForm1::ChooseFilterState(int state) {
     const auto previous = m_store ? m_store->filterState() : store::FilterState::Off;
     if (!m_card || !m_card->CommitBeforeCommand()) {
@@ -814,6 +877,34 @@ void TForm1::B_SearchClick() {
     if (!m_find)
         m_find = std::make_unique<WindowFind>(*this, *m_store);
     m_find->open();
+}
+
+void TForm1::B_TableClick() {
+    if (!m_card || !m_card->SaveCurrentRecord())
+        return;
+    const char letter = currentLetter();
+    // The grid works on the browse cursor; the card's lock is given up meanwhile.
+    m_card->closeCardCursor();
+    m_find.reset(); // a hidden window keeps no search window open
+    hide();
+    {
+        TDbEditDlg view(*m_store, tableFieldsOf(m_fields, fieldCaptions()), readOnlyMode(), this);
+        view.setWindowState(view.windowState() | Qt::WindowMaximized);
+        view.exec();
+    }
+    m_list.setListTop(0);
+    dbase::Cursor& browse = m_store->browse();
+    if (!browse.isOpen()) {
+        try {
+            browse.open(dbase::OpenMode::Shared);
+        } catch (const dbase::DbError&) {
+            // Showing the card reports the closed database.
+        }
+    }
+    show();
+    // The grid may have added, changed or deleted records of any letter.
+    GoToLetter(letter);
+    m_card->ReopenAndShowFirst();
 }
 
 void TForm1::showFoundRecord(int position) {

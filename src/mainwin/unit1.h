@@ -82,10 +82,14 @@ public:
     void B_OptionsClick() override;
     // Opens the search window, or brings it to the front.
     void B_SearchClick() override;
+    // The table view over the browse set; the window hides until it closes.
+    void B_TableClick() override;
     WindowFind* find() const { return m_find.get(); }
     // Puts the list on the page that holds the browse set's record `position` and shows that
     // record on the card.
     void showFoundRecord(int position);
+    void B_ExportClick() override;
+    void B_ImportClick() override;
 
     // Commands on one record: the card's, or a record list row's.
     void B_PrintClick() override { onRecords(&RecordOperations::B_PrintClick); }
@@ -209,6 +213,8 @@ private:
     void editLookupList(QWidget* editor);
     void applyDateFormats();
     bool openDatabase();
+    // Export or import with the program's dialogs; true once an import began writing records.
+    bool exchangeRecords(bool importing);
     void updateCaption();
     void restorePlacement();
     void saveSettings();

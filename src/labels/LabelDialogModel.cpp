@@ -363,15 +363,15 @@ void LabelDialogModel::setCount(Count count, const QString& text) {
 }
 
 int LabelDialogModel::firstLabel() const {
-    return std::clamp(ParseInteger(m_label.firstLabel), 1, MaximumFirstLabel);
+    return std::clamp(ParseInteger(m_label.firstLabel), 1, TLabelRec::MaximumFirstLabel);
 }
 
 void LabelDialogModel::setFirstLabel(int number) {
-    m_label.firstLabel = QString::number(std::clamp(number, 1, MaximumFirstLabel));
+    m_label.firstLabel = QString::number(std::clamp(number, 1, TLabelRec::MaximumFirstLabel));
 }
 
 void LabelDialogModel::setCopies(int copies) {
-    m_copies = std::clamp(copies, 1, MaximumCopies);
+    m_copies = std::clamp(copies, 1, TLabelRec::MaximumCopies);
 }
 
 void LabelDialogModel::setRecordsPerLabel(int records) {

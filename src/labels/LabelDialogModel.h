@@ -32,9 +32,6 @@ public:
     };
     enum class Count { Across, Down };
 
-    static constexpr int MaximumFirstLabel = 999;
-    static constexpr int MaximumCopies = 999;
-
     // Field i of `fields` is data column i + 2. The stock tables lie in `programDirectory`.
     LabelDialogModel(QList<ReportFieldChoice> fields, const QString& programDirectory);
 

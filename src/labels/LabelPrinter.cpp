@@ -20,7 +20,6 @@ using reports::ReportFieldKind;
 
 constexpr double kCentimetresPerInch = 2.54;
 constexpr int kFirstUserColumn = 2;
-constexpr int kMaximumCopies = 999;
 // Multi-line fields keep this far from the label's right edge.
 constexpr double kMemoRightGap = 0.1;
 // Lengths that differ by less than this are the same on paper.
@@ -107,7 +106,7 @@ LabelJob LabelJob::of(const TLabelRec& definition, int copies) {
     job.logoLeft = inches(definition.logoLeft);
     job.logoTop = inches(definition.logoTop);
     job.firstLabel = std::max(1, ParseInteger(definition.firstLabel));
-    job.copies = std::clamp(copies, 1, kMaximumCopies);
+    job.copies = std::clamp(copies, 1, TLabelRec::MaximumCopies);
     job.recordsPerLabel =
         std::clamp(definition.recordsPerLabel, 1, TLabelRec::MaximumRecordsPerLabel);
     job.bodyFont = fontOf(definition.bodyFontName, definition.bodyFontStyle,

@@ -23,7 +23,8 @@ QString decoded(const QByteArray& bytes) {
 // A length as a stock table may write it: digits with "." or "," as the decimal mark.
 bool isLength(const QString& text) {
     static const QRegularExpression length(R"(^\d*[.,]?\d*$)");
-    return text.contains(QRegularExpression(R"(\d)")) && length.match(text).hasMatch();
+    static const QRegularExpression digit(R"(\d)");
+    return text.contains(digit) && length.match(text).hasMatch();
 }
 
 bool isCount(const QString& text) {

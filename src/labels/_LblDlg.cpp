@@ -173,7 +173,8 @@ QAbstractButton* TLabelDlg::choice(const QString& name, int position) const {
     return buttons ? buttons->button(position) : nullptr;
 }
 
-QButtonGroup* TLabelDlg::choiceGroup(const QString& name, const QStringList& texts, QLayout* into) {
+QButtonGroup* TLabelDlg::choiceGroup(const QString& name, const QStringList& texts, QLayout* into,
+                                     std::function<void(int)> choose) {
     auto* buttons = new QButtonGroup(this);
     buttons->setObjectName(name);
     for (int i = 0; i < texts.size(); ++i) {
@@ -181,17 +182,8 @@ QButtonGroup* TLabelDlg::choiceGroup(const QString& name, const QStringList& tex
         buttons->addButton(radio, i);
         into->addWidget(radio);
     }
-    connect(buttons, &QButtonGroup::idClicked, this, [this, name](int id) {
-        if (name == "Orientation")
-            m_model.setOrientation(id);
-        else if (name == "Unit")
-            m_model.setUnit(static_cast<std::uint8_t>(id));
-        else if (name == "Size")
-            m_model.setPageSize(id);
-        else if (name == "LabelType")
-            m_model.setLabelType(id);
-        else if (name == "Shape")
-            m_model.setShape(id);
+    connect(buttons, &QButtonGroup::idClicked, this, [this, choose = std::move(choose)](int id) {
+        choose(id);
         showModel();
     });
     return buttons;
@@ -226,21 +218,17 @@ QLineEdit* TLabelDlg::countBox(Count count, const QString& objectName) {
     return box;
 }
 
-QSpinBox* TLabelDlg::counterBox(const QString& objectName, int maximum) {
+QSpinBox* TLabelDlg::counterBox(const QString& objectName, int maximum,
+                                std::function<void(int)> set) {
     auto* box = new QSpinBox(this);
     box->setObjectName(objectName);
     box->setRange(1, maximum);
     box->setMaximumWidth(90);
     box->setAlignment(Qt::AlignRight);
-    connect(box, &QSpinBox::valueChanged, this, [this, objectName](int value) {
+    connect(box, &QSpinBox::valueChanged, this, [this, set = std::move(set)](int value) {
         if (m_showing)
             return;
-        if (objectName == "FirstLabel")
-            m_model.setFirstLabel(value);
-        else if (objectName == "Copies")
-            m_model.setCopies(value);
-        else
-            m_model.setRecordsPerLabel(value);
+        set(value);
         showModel();
     });
     return box;
@@ -344,14 +332,17 @@ QWidget* TLabelDlg::createFieldsPage() {
 
 QWidget* TLabelDlg::createPagePage() {
     QGroupBox* orientation = group(tr("Page Orientation"), this);
-    choiceGroup("Orientation", {tr("Portrait"), tr("Landscape")}, new QVBoxLayout(orientation));
+    choiceGroup("Orientation", {tr("Portrait"), tr("Landscape")}, new QVBoxLayout(orientation),
+                [this](int id) { m_model.setOrientation(id); });
     QGroupBox* unit = group(tr("Units Of Measure"), this);
-    choiceGroup("Unit", {tr("inches"), tr("centimeters")}, new QVBoxLayout(unit));
+    choiceGroup("Unit", {tr("inches"), tr("centimeters")}, new QVBoxLayout(unit),
+                [this](int id) { m_model.setUnit(static_cast<std::uint8_t>(id)); });
 
     QGroupBox* size = group(tr("Page Size in Units"), this);
     size->setToolTip(tr("Some Page Sizes may not be accepted by your Printer"));
     auto* sizeChoices = new QVBoxLayout;
-    choiceGroup("Size", {tr("Letter"), tr("Legal"), tr("A4"), tr("Custom")}, sizeChoices);
+    choiceGroup("Size", {tr("Letter"), tr("Legal"), tr("A4"), tr("Custom")}, sizeChoices,
+                [this](int id) { m_model.setPageSize(id); });
     auto* lengths = new QGridLayout;
     addRows(lengths, {{tr("Width:"), lengthBox(Length::PageWidth, "PageWidth")},
                       {tr("Height:"), lengthBox(Length::PageHeight, "PageHeight")}});
@@ -373,7 +364,7 @@ QWidget* TLabelDlg::createPagePage() {
 QWidget* TLabelDlg::createLabelsPage() {
     QGroupBox* type = group(tr("LabelType"), this);
     choiceGroup("LabelType", {tr("Avery (North America)"), tr("Avery (Europe)"), tr("Custom")},
-                new QVBoxLayout(type));
+                new QVBoxLayout(type), [this](int id) { m_model.setLabelType(id); });
     m_stockList = new QListWidget(this);
     m_stockList->setObjectName("StockList");
     m_stockList->setToolTip(tr("AVERY Label Type"));
@@ -384,7 +375,8 @@ QWidget* TLabelDlg::createLabelsPage() {
         }
     });
     QGroupBox* shape = group(tr("Shape"), this);
-    choiceGroup("Shape", {tr("Round Rect."), tr("Rectangle"), tr("Round")}, new QHBoxLayout(shape));
+    choiceGroup("Shape", {tr("Round Rect."), tr("Rectangle"), tr("Round")}, new QHBoxLayout(shape),
+                [this](int id) { m_model.setShape(id); });
 
     auto* left = new QVBoxLayout;
     left->addWidget(type);
@@ -412,14 +404,17 @@ QWidget* TLabelDlg::createLabelsPage() {
     QGroupBox* first =
         twoRows(tr("First Label [Units]"), lengthBox(Length::LeftOffset, "LeftOffset"), tr("Left:"),
                 lengthBox(Length::TopOffset, "TopOffset"), tr("Top:"));
-    QSpinBox* copies = counterBox("Copies", LabelDialogModel::MaximumCopies);
+    QSpinBox* copies = counterBox("Copies", TLabelRec::MaximumCopies,
+                                  [this](int value) { m_model.setCopies(value); });
     copies->setToolTip(tr("Number Of Copies Of Each Label"));
     auto* counters = new QGridLayout;
     addRows(counters, {{tr("Print From Label #:"),
-                        counterBox("FirstLabel", LabelDialogModel::MaximumFirstLabel)},
+                        counterBox("FirstLabel", TLabelRec::MaximumFirstLabel,
+                                   [this](int value) { m_model.setFirstLabel(value); })},
                        {tr("Copies:"), copies},
                        {tr("Records Per Label:"),
-                        counterBox("RecordsPerLabel", TLabelRec::MaximumRecordsPerLabel)}});
+                        counterBox("RecordsPerLabel", TLabelRec::MaximumRecordsPerLabel,
+                                   [this](int value) { m_model.setRecordsPerLabel(value); })}});
 
     m_sheet = new SheetPicture(this);
     m_sheet->setObjectName("Sheet");

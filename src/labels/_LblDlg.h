@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QFont>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -86,10 +87,12 @@ private:
     QWidget* createHeaderPage();
     QWidget* createLogoPage();
     QWidget* pageWithHeading(const QString& heading, QLayout* content);
-    QButtonGroup* choiceGroup(const QString& name, const QStringList& texts, QLayout* into);
+    // Radio buttons that tell `choose` the position picked.
+    QButtonGroup* choiceGroup(const QString& name, const QStringList& texts, QLayout* into,
+                              std::function<void(int)> choose);
     QLineEdit* lengthBox(LabelDialogModel::Length length, const QString& objectName);
     QLineEdit* countBox(LabelDialogModel::Count count, const QString& objectName);
-    QSpinBox* counterBox(const QString& objectName, int maximum);
+    QSpinBox* counterBox(const QString& objectName, int maximum, std::function<void(int)> set);
     QPushButton* commandButton(const QString& objectName, const QString& text,
                                const QString& hint = {});
     QWidget* fontGroup(const QString& title, FontRole role);

@@ -43,6 +43,9 @@ public:
     static constexpr std::uint8_t Underline = 4;
     static constexpr std::uint8_t StrikeOut = 8;
 
+    // The dialog's counters: "Print From Label #", "Copies" and "Records Per Label".
+    static constexpr int MaximumFirstLabel = 999;
+    static constexpr int MaximumCopies = 999;
     static constexpr int MaximumRecordsPerLabel = 99;
 
     explicit TLabelRec(const QString& name = {});

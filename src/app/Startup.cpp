@@ -6,6 +6,7 @@
 #include "Options.h"
 #include "OptionsFiles.h"
 #include "ProductParameters.h"
+#include "Reminders.h"
 #include "SecurityOperations.h"
 #include "SecurityOptionsStore.h"
 #include "ShutdownMarker.h"
@@ -60,6 +61,7 @@ bool prepare(const QString& programDirectory) {
     fieldCaptions() = LoadFieldCaptions(dirs.settingsDirectory);
     dateFormats() = LoadDateFormats(dirs.settingsDirectory);
     currentReport().LoadCurrent(dirs.settingsDirectory);
+    reminderDates() = LoadReminders(dirs.settingsDirectory);
     return true;
 }
 
@@ -79,6 +81,7 @@ void checkLastShutdown() {
 
 void finish() {
     MarkCleanShutdown(directories().settingsDirectory);
+    SaveReminders(directories().settingsDirectory, reminderDates());
 }
 
 } // namespace Startup

@@ -11,7 +11,7 @@ bool prepare(const QString& programDirectory);
 // At the first activation: warns when the last run did not end normally, then marks this
 // run as running.
 void checkLastShutdown();
-// After the main window is gone: marks the run as ended normally.
+// After the main window is gone: marks the run as ended normally and keeps the reminder dates.
 void finish();
 
 } // namespace Startup

@@ -1,13 +1,18 @@
 #include "Directories.h"
 #include "GuardedApplication.h"
 #include "HelpCommands.h"
+#include "Options.h"
 #include "Product.h"
 #include "Startup.h"
 #include "TerminationSignals.h"
 #include "Unit3.h"
+#include "_About.h"
+#include "_hints.h"
+#include "_remdlg.h"
 #include "platform/HelpKey.h"
 #include "platform/HelpWindow.h"
 #include "platform/MessageBoxResponder.h"
+#include "tray.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -18,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -71,6 +77,13 @@ int main(int argc, char* argv[]) {
     // as if the user had closed it, so the run ends through its normal shut-down.
     bool terminating = false;
     platform::CautiousResponder cautious;
+    // Nothing asks to back up, and nothing hides into the tray, while the program is ending.
+    const auto endQuietly = [] {
+        reminders::programEnding();
+        if (TTrayForm* tray = TTrayForm::current())
+            tray->programEnding();
+    };
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, endQuietly);
     std::function<void()> stop = [&] {
         if (QThread::currentThread()->loopLevel() > 1) {
             if (QWidget* popup = QApplication::activePopupWidget())
@@ -82,22 +95,39 @@ int main(int argc, char* argv[]) {
             return;
         }
         QApplication::closeAllWindows();
+        if (TTrayForm* tray = TTrayForm::current())
+            tray->closeHiddenRecordWindow();
         QApplication::quit();
     };
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, [&] {
         terminating = true;
         platform::setMessageResponder(&cautious);
+        endQuietly();
         stop();
     });
+
+    auto splash = std::make_unique<TAboutBox>(TAboutBox::Role::Splash);
+    splash->show();
+    QApplication::processEvents();
 
     int status = 0;
     if (Startup::prepare(QApplication::applicationDirPath())) {
         TForm3 window;
         platform::setHelpTopic(&window, HelpCommands::kWindowHelpTopic);
+        TTrayForm tray(&window, std::make_unique<SystemTrayIcon>());
+        reminders::installReminderWindow();
         if (window.databaseOpen() && !terminating) {
-            window.show();
-            QTimer::singleShot(0, &window, [] { Startup::checkLastShutdown(); });
+            if (tray.startsHidden())
+                tray.startInTray();
+            else
+                window.show();
+            splash.reset();
+            QTimer::singleShot(0, &window, [&] {
+                if (generalOptions().displayTips && window.isVisible() && !terminating)
+                    runTipsDialog(&window);
+                Startup::checkLastShutdown();
+            });
             status = QApplication::exec();
         }
     }

@@ -2,6 +2,10 @@
 
 #include "HelpCommands.h"
 #include "NotAvailable.h"
+#include "_About.h"
+#include "_hints.h"
+
+#include <QApplication>
 
 void CommandTarget::B_NewClick() {
     showNotAvailableYet();
@@ -104,7 +108,7 @@ void CommandTarget::Help2Click() {
     HelpCommands::showContents();
 }
 void CommandTarget::DisplayHints1Click() {
-    showNotAvailableYet();
+    runTipsDialog(QApplication::activeWindow());
 }
 void CommandTarget::Manual1Click() {
     HelpCommands::openManual();
@@ -119,7 +123,7 @@ void CommandTarget::EmailSupport1Click() {
     HelpCommands::emailSupport();
 }
 void CommandTarget::B_AboutClick() {
-    showNotAvailableYet();
+    showAboutBox(QApplication::activeWindow());
 }
 
 void CommandTarget::Font1Click() {

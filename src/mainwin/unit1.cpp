@@ -38,6 +38,7 @@
 #include "_SortDlg.h"
 #include "_html2.h"
 #include "_listdlg.h"
+#include "_remdlg.h"
 #include "dbase/Cursor.h"
 #include "dbase/DbError.h"
 #include "platform/Cp1252.h"
@@ -45,6 +46,7 @@
 #include "platform/Messages.h"
 #include "platform/Shell.h"
 #include "platform/WaitCursor.h"
+#include "tray.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -955,8 +957,16 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (generalOptions().displayReminders && reminders::checkAtClose().goToMaintenance)
+        B_MaintenanceClick();
     if (m_card && !m_card->SaveCurrentRecord()) {
         event->ignore();
+        return;
+    }
+    if (tray::closesIntoTray()) {
+        event->ignore();
+        hide();
+        tray::closedIntoTray();
         return;
     }
     event->accept();

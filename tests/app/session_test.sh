@@ -27,7 +27,7 @@ fail() {
 }
 
 cp "$program" "$bindir"/data.dbf "$bindir"/data.dbt "$bindir"/DATA.MDX "$bindir"/master.dbf \
-    "$bindir"/MASTER.MDX "$bindir"/list.dbf "$bindir"/LIST.MDX "$dir"/
+    "$bindir"/MASTER.MDX "$bindir"/list.dbf "$bindir"/LIST.MDX "$bindir"/hints.txt "$dir"/
 mkdir -p "$dir/DATA"
 cp "$bindir"/data.dbf "$bindir"/data.dbt "$dir/DATA/"
 cp "$bindir"/DATA.MDX "$dir/DATA/data.mdx"
@@ -54,6 +54,10 @@ SESSION_MANAGER="$address" QT_QPA_PLATFORM=xcb "$dir/larkspan" 2>"$dir/program.l
 larkspan=$!
 pids+=($larkspan)
 waitfor registered || fail "the program did not join the session"
+# A first start shows a tip; it is closed first.
+tips=$(timeout 30 xdotool search --sync --onlyvisible --name "^Tips$" | head -n 1)
+[ -n "$tips" ] || fail "no tips window"
+xdotool windowfocus --sync "$tips" key Escape
 window=$(xdotool search --sync --onlyvisible --name "^Norvantis Larkspan" | head -n 1)
 [ -n "$window" ] || fail "no window"
 sleep 1

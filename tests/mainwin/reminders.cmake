@@ -1,0 +1,1 @@
+target_sources(mainwin_tests PRIVATE ReminderCloseTest.cpp)

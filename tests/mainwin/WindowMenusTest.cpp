@@ -4,6 +4,9 @@
 #include "Directories.h"
 #include "RecordingShell.h"
 #include "ScriptedMessages.h"
+#include "WhenShown.h"
+#include "_About.h"
+#include "_hints.h"
 
 #include <QMenuBar>
 #include <gtest/gtest.h>
@@ -72,7 +75,8 @@ TEST(Commands, EachReachesItsOperationOrSaysItIsNotAvailableYet) {
         {Command::DeleteRecord, "B_RDeleteClick"},
         {Command::CopyRecord, "B_RCopyClick"},
     };
-    const QList<Command> ownWork{Command::HelpContents, Command::Manual, Command::EmailSupport};
+    const QList<Command> ownWork{Command::HelpContents, Command::Manual, Command::EmailSupport,
+                                 Command::About};
     const QString programDirectory = directories().programDirectory;
     directories().programDirectory = "/opt/larkspan";
     for (int i = 0; i < kCommandCount; ++i) {
@@ -80,12 +84,20 @@ TEST(Commands, EachReachesItsOperationOrSaysItIsNotAvailableYet) {
         SCOPED_TRACE(i);
         window.calls.clear();
         const qsizetype shown = messages.shown().size();
+        if (command == Command::Tips)
+            whenShown<THintsDlg>([](THintsDlg& tips) { tips.reject(); });
+        if (command == Command::About)
+            whenShown<TAboutBox>([](TAboutBox& about) { about.accept(); });
         actions.trigger(command);
         if (carried.contains(command)) {
             EXPECT_EQ(window.calls, QStringList{carried[command]});
             EXPECT_EQ(messages.shown().size(), shown);
         } else if (ownWork.contains(command)) {
             EXPECT_EQ(messages.shown().size(), shown);
+        } else if (command == Command::Tips) {
+            // No tips beside this program: said, and the window shows empty.
+            ASSERT_EQ(messages.shown().size(), shown + 1);
+            EXPECT_EQ(messages.shown().last().text, "Cannot open the Hints file.");
         } else {
             ASSERT_EQ(messages.shown().size(), shown + 1);
             EXPECT_EQ(messages.shown().last().text, "Not available yet.");

@@ -9,6 +9,7 @@
 #include "FormatedButton.h"
 #include "HeaderBar.h"
 #include "HotButton.h"
+#include "MaintenanceLog.h"
 #include "LetterBar.h"
 #include "Options.h"
 #include "OptionsFiles.h"
@@ -33,6 +34,9 @@
 #include "_DateEd.h"
 #include "_Dbedit.h"
 #include "_LoadDlg.h"
+#include "_Log.h"
+#include "_PercDlg.h"
+#include "_mntndlg.h"
 #include "_Lookup.h"
 #include "_Reps.h"
 #include "_SortDlg.h"
@@ -743,7 +747,7 @@ void TForm1::updateSortChoices() {
         m_sortBar->setChoices(SortChoices(sortFields(fieldCaptions(), *m_store)));
 }
 
-bool TForm1::openDatabase() {
+bool TForm1::openDatabase(bool withLastFilterState) {
     const Directories& dirs = directories();
     // One record store serves every database of the run: the card and the commands keep it.
     if (!m_store)
@@ -751,8 +755,14 @@ bool TForm1::openDatabase() {
     m_store->setLetterTabsOption(generalOptions().letterTabs);
     m_store->CreateCursors(dirs.databaseDirectory.toStdString(),
                            generalOptions().lastDatabaseFileName.toStdString());
-    // The database opens in the filter state of the last run.
+    // The database opens in the filter state of the last run. The old filters go first: they
+    // unbind the store's status hook when they go.
+    m_filters.reset();
     m_filters = std::make_unique<WindowFilters>(*this, *m_store);
+    if (!withLastFilterState) {
+        m_store->setFilterState(store::FilterState::Off);
+        m_store->sortOrder().filteredMode = false;
+    }
     if (!m_store->OpenDatabase())
         return false;
     // Lookup lists live beside the open database.
@@ -793,7 +803,8 @@ void TForm1::B_LoadClick() {
                        QString::fromStdString(chosen->fileName));
 }
 
-void TForm1::switchDatabase(const QString& directory, const QString& fileName) {
+void TForm1::switchDatabase(const QString& directory, const QString& fileName,
+                            bool keepFilterState) {
     const platform::WaitCursor wait;
     PageOrder::save(*m_notebook, pageOrderPath());
     m_card->closeCardCursor();
@@ -807,25 +818,79 @@ void TForm1::switchDatabase(const QString& directory, const QString& fileName) {
     };
     const QString previousDirectory = directories().databaseDirectory;
     const QString previousFile = generalOptions().lastDatabaseFileName;
+    // The filter state is kept per database: the one being left keeps its own.
+    m_filters->save();
     // Another database starts without a filter; the window follows its index once it is open.
     m_store->setAfterIndexHook(nullptr);
-    m_store->setFilterState(store::FilterState::Off);
-    m_store->sortOrder().filteredMode = false;
     makeOpen(directory, fileName);
-    if (!openDatabase()) {
+    if (!openDatabase(keepFilterState)) {
         makeOpen(previousDirectory, previousFile);
-        if (!openDatabase()) {
+        if (!openDatabase(keepFilterState)) {
             m_databaseOpen = false;
             QTimer::singleShot(0, this, &QWidget::close);
             return;
         }
     }
     m_store->setAfterIndexHook([this] { indexChanged(); });
-    m_sortBar->setFilterState(static_cast<int>(store::FilterState::Off));
+    m_sortBar->setFilterState(static_cast<int>(m_store->filterState()));
     updateCaption();
     indexChanged();
     m_card->ReopenAndShowFirst();
     PageOrder::load(*m_notebook, pageOrderPath());
+}
+
+void TForm1::B_MaintenanceClick() {
+    if (!m_card || !m_card->CommitBeforeCommand())
+        return;
+    runMaintenance(false);
+}
+
+void TForm1::runMaintenance(bool fromReminder) {
+    m_card->closeCardCursor();
+    TPercentDlg progress(this);
+    store::MaintenanceHooks hooks;
+    hooks.log = [](const QString& database, const QString& description) {
+        security::AddLogEntry(database, description);
+    };
+    hooks.beginProgress = [&progress](const QString& caption, std::uint64_t total) {
+        progress.setCaption(caption);
+        progress.setTotal(static_cast<qint64>(total));
+        progress.setPosition(0);
+        progress.show();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    hooks.progress = [&progress](std::uint64_t done, std::uint64_t total) {
+        const auto percent = [&] { return TPercentDlg::percentOf(progress.position(), total); };
+        const int before = percent();
+        progress.setPosition(static_cast<qint64>(done));
+        if (percent() != before)
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    hooks.endProgress = [&progress] { progress.hide(); };
+    MaintenanceDialogActions actions;
+    actions.securityCheck = [] { return security::SecurityCheck(); };
+    actions.editLists = [this] { editLookupList(nullptr); };
+    actions.showLog = [this] {
+        TLogForm log(security::programLog(), this);
+        log.exec();
+    };
+    store::MaintenanceResults results;
+    {
+        TMntnDlg dialog(*m_store, std::move(hooks), std::move(actions), fromReminder, this);
+        dialog.exec();
+        results = dialog.results();
+    }
+    if (results.listsEdited)
+        for (const auto& field : m_fields.fields())
+            if (auto* lookup = qobject_cast<TLookup*>(field.editor))
+                lookup->loadItems();
+    if (!results.databaseChanged) {
+        m_card->ReopenAndShowFirst();
+        return;
+    }
+    if (results.resetSortOrder)
+        m_store->sortOrder().ResetSortOrder();
+    switchDatabase(directories().databaseDirectory, generalOptions().lastDatabaseFileName, true);
 }
 
 void TForm1::applyCaptions() {
@@ -927,6 +992,7 @@ void TForm1::saveSettings() {
     placement.write(joinPath(settings, "wnd.dat"));
     m_header->SaveHeader();
     m_filters->save();
+    security::saveProgramLog();
     m_store->sortOrder().StoreSortOrder(
         store::RecordStore::sortOrderFile(m_store->databaseDirectory(), m_store->tableFileName()));
     security::SaveChangedSecurityOptions(directories().programDirectory);

@@ -80,6 +80,10 @@ public:
     // "Load Database": after the card is stored, the database manager; the database chosen
     // there replaces the open one.
     void B_LoadClick() override;
+    // "Database Maintenance" on the open database; afterwards the database opens again when
+    // the maintenance changed it.
+    void B_MaintenanceClick() override;
+    void runMaintenance(bool fromReminder);
     void B_ExitClick() override;
     void SortButton1Click() override;
     void B_PasswordClick() override;
@@ -228,10 +232,13 @@ private:
     QStringList fieldValueCaptions(const dbase::Cursor& cursor) const;
     void editLookupList(QWidget* editor);
     void applyDateFormats();
-    bool openDatabase();
+    // The database opens in the filter state it was left in, or without a filter.
+    bool openDatabase(bool withLastFilterState = true);
     // Closes the open database and opens `fileName` in `directory`, or the open one again
-    // when that fails.
-    void switchDatabase(const QString& directory, const QString& fileName);
+    // when that fails. Another database starts without a filter; the same one opened again
+    // keeps its filter state when asked.
+    void switchDatabase(const QString& directory, const QString& fileName,
+                        bool keepFilterState = false);
     // Export or import with the program's dialogs; true once an import began writing records.
     bool exchangeRecords(bool importing);
     void updateCaption();

@@ -220,7 +220,10 @@ TEST_F(DatabaseSwitchTest, AReadOnlyUserGetsReadOnlyModeOnlyOnPublicDatabases) {
 }
 
 TEST_F(DatabaseSwitchTest, AnotherDatabaseOpensWithoutAFilterAndItsRecordsGetTheirStatusOnSave) {
-    loadDatabase([](TLoadDbDlg& load) { create(load, "Tools"); });
+    loadDatabase([](TLoadDbDlg& load) {
+        create(load, "Tools");
+        load.cancelButton()->click();
+    });
     addItems(dataDirectory(), "data_1.dbf", {"Hammer", "Saw"});
     addItems(dataDirectory(), "data.dbf", {"Anvil"});
     m_window->filters()->list().setFiltersApplied(true);

@@ -19,7 +19,7 @@ DESTDIR="$root" cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 program_dir="$root$prefix/lib/larkspan"
 share="$root$prefix/share"
 for file in larkspan dbftool installed data.dbf data.dbt DATA.MDX master.dbf MASTER.MDX \
-    list.dbf LIST.MDX manual.rtf help/1.html awmodem.ini; do
+    list.dbf LIST.MDX manual.rtf help/1.html awmodem.ini av_na.ini av_eu.ini; do
     [ -e "$program_dir/$file" ] || fail "the program directory lacks $file"
 done
 for link in larkspan dbftool; do
@@ -71,6 +71,8 @@ status=$?
 [ -e "$home/.local/share/Larkspan/DATA/data.dbf" ] ||
     fail "the installed program made no database in the user's data directory"
 [ ! -e "$program_dir/DATA" ] || fail "the installed program wrote its data beside itself"
+written=$(find "$program_dir" -newer "$work/install.log" -type f)
+[ -z "$written" ] || fail "the installed program wrote into its own directory: $written"
 
 if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
     (cd "$build" && cpack -G DEB -B "$work/package" >"$work/cpack.log" 2>&1) ||

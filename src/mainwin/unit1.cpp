@@ -16,6 +16,7 @@
 #include "PageBar.h"
 #include "PictureEditor.h"
 #include "ProductParameters.h"
+#include "QuickAccessMenu.h"
 #include "RecordSetHooks.h"
 #include "RecordSpeedBar.h"
 #include "RecordStore.h"
@@ -258,6 +259,15 @@ QWidget* TForm1::createPageBar() {
     auto* site = new THotBtn(m_pageBar);
     site->setObjectName("SponsorBtn");
     site->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+    site->setToolTip(tr("Click to visit Norvantis home page"));
+    if (productParameters().webFeaturesEnabled) {
+        // The user's own sites are on the button's right-click menu.
+        auto* sites = new QuickAccessMenu(directories().settingsDirectory, this);
+        site->setToolTip(site->toolTip() + '\n' + tr("Right-click for your own web sites"));
+        site->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(site, &QWidget::customContextMenuRequested, sites,
+                [site, sites](const QPoint& at) { sites->popup(site->mapToGlobal(at)); });
+    }
     site->setFocusPolicy(Qt::NoFocus);
     m_commands->actions().bind(site, Command::SiteButton);
     m_siteButton = site;

@@ -68,6 +68,7 @@ SummaryGroups collectSummary(const std::filesystem::path& directory,
         groups.add(byMonth ? monthOf(cursor, columns.group) : cursor.text(columns.group), count,
                    sum);
     }
+    groups.sortBy(SummaryColumn::Name, Qt::AscendingOrder);
     return groups;
 }
 

@@ -25,7 +25,8 @@ struct SummaryColumns {
 // Groups the records of the record table `tableFileName` in `directory` through a cursor of its
 // own, in the table's stored order, whatever order or letter the window shows. The filter state
 // decides which records count: Normal those whose status is above 1, Reversed those at 1 or
-// below, Off every record. Dates group by month as "yy/mm". Throws dbase::DbError.
+// below, Off every record. Dates group by month as "yy/mm". The groups come sorted by name.
+// Throws dbase::DbError.
 SummaryGroups collectSummary(const std::filesystem::path& directory,
                              const std::string& tableFileName, store::FilterState filter,
                              const SummaryColumns& columns);

@@ -51,7 +51,7 @@ SummaryGroups collectSummary(const std::filesystem::path& directory,
     const bool hasQuantity = columns.quantity >= 0 && columns.quantity < cursor.columnCount();
     SummaryGroups groups;
     for (cursor.first(); cursor.hasRecord(); cursor.next()) {
-        if (!counts(filter, statusOf(cursor)))
+        if (filter != store::FilterState::Off && !counts(filter, statusOf(cursor)))
             continue;
         const dbase::Decimal value =
             hasValue ? dbase::Decimal::fromField(cursor.numberText(columns.value))

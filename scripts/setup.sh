@@ -11,6 +11,7 @@ LARKSPAN_PACKAGES=(
     libdbd-xbase-perl libsqlite3-dev sane-utils poppler-utils tidy sqlite3
     desktop-file-utils appstream dpkg-dev
     libssl-dev
+    pkg-config libsm-dev libice-dev xdotool
 )
 
 larkspan_install_packages() {

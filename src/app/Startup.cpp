@@ -11,9 +11,21 @@
 #include "ShutdownMarker.h"
 #include "StartupDecisions.h"
 #include "_Reps.h"
+#include "platform/FileLookup.h"
 #include "platform/Messages.h"
 
 #include <QApplication>
+
+namespace {
+
+// A database deleted since the last run, perhaps by another station, would otherwise come back
+// empty under its old name; a name that is no plain file name comes from a damaged file.
+bool tableStillThere(const QString& directory, const QString& fileName) {
+    return !fileName.contains('/') && !fileName.contains('\\') && fileName != ".." &&
+           platform::existsIgnoringCase((directory + '/' + fileName).toStdString());
+}
+
+} // namespace
 
 namespace Startup {
 
@@ -39,7 +51,9 @@ bool prepare(const QString& programDirectory) {
     LoadGeneralOptions(dirs.settingsDirectory, options);
     const InitialDatabase initial = chooseInitialDatabase(
         options, loginState(), dirs.dataRootDirectory, dirs.dataDirectory, dirs.databaseDirectory);
-    options.lastDatabaseFileName = initial.fileName;
+    options.lastDatabaseFileName = tableStillThere(initial.directory, initial.fileName)
+                                       ? initial.fileName
+                                       : GeneralOptions().lastDatabaseFileName;
     options.databaseDirectory = initial.directory;
     dirs.databaseDirectory = initial.directory;
 

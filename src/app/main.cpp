@@ -1,4 +1,5 @@
 #include "Directories.h"
+#include "GuardedApplication.h"
 #include "Product.h"
 #include "Startup.h"
 #include "TerminationSignals.h"
@@ -45,7 +46,7 @@ std::optional<int> answerCommandLine(int argc, char* argv[]) {
 int main(int argc, char* argv[]) {
     if (const std::optional<int> status = answerCommandLine(argc, argv))
         return *status;
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     installProductParameters(larkspanProduct());
     const ProductParameters& product = productParameters();
     QApplication::setApplicationName(product.applicationTitle);

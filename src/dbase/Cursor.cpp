@@ -1,6 +1,7 @@
 #include "Cursor.h"
 
 #include "DbError.h"
+#include "FieldText.h"
 
 #include <cmath>
 #include <cstdio>
@@ -9,76 +10,6 @@
 
 namespace dbase {
 namespace {
-
-std::string_view trimRight(std::string_view text) {
-    const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
-
-std::string_view trim(std::string_view text) {
-    text = trimRight(text);
-    const std::size_t start = text.find_first_not_of(' ');
-    return start == std::string_view::npos ? std::string_view() : text.substr(start);
-}
-
-bool allBlank(std::string_view text) {
-    return text.find_first_not_of(' ') == std::string_view::npos;
-}
-
-// A plain decimal number: optional sign, digits, optional point and digits.
-std::optional<double> parseDecimal(std::string_view text) {
-    text = trim(text);
-    std::size_t at = 0;
-    const bool negative = at < text.size() && text[at] == '-';
-    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
-        ++at;
-    int digits = 0;
-    int decimals = 0;
-    bool point = false;
-    std::uint64_t mantissa = 0;
-    for (; at < text.size(); ++at) {
-        if (text[at] >= '0' && text[at] <= '9') {
-            ++digits;
-            decimals += point ? 1 : 0;
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[at] - '0');
-        } else if (text[at] == '.' && !point) {
-            point = true;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (digits == 0)
-        return std::nullopt;
-    // Up to 15 digits and 22 decimals both the digits and the power of ten are exact doubles,
-    // so one division rounds exactly as strtod does; anything longer goes to strtod.
-    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (digits <= 15 && decimals <= 22) {
-        const double value = static_cast<double>(mantissa) / kPowersOfTen[decimals];
-        return negative ? -value : value;
-    }
-    return std::strtod(std::string(text).c_str(), nullptr);
-}
-
-bool leapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-bool validDate(std::string_view text) {
-    if (text.size() != 8)
-        return false;
-    for (char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    const int year = std::atoi(std::string(text.substr(0, 4)).c_str());
-    const int month = std::atoi(std::string(text.substr(4, 2)).c_str());
-    const int day = std::atoi(std::string(text.substr(6, 2)).c_str());
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12 || day < 1)
-        return false;
-    return day <= days[month - 1] + (month == 2 && leapYear(year) ? 1 : 0);
-}
 
 std::string formatNumber(double value, const ColumnDef& column) {
     if (!std::isfinite(value))
@@ -179,7 +110,8 @@ void Cursor::setActiveTag(std::string name) {
         return;
     }
     if (activeTableTag())
-        m_entry = {table().keysOf(m_bytes)[static_cast<std::size_t>(m_tag)], m_record};
+        m_entry = {table().keysOf(m_bytes, {}, m_record)[static_cast<std::size_t>(m_tag)],
+                   m_record};
 }
 
 void Cursor::requireBrowsing() const {
@@ -397,7 +329,8 @@ void Cursor::goToRecordOf(const Cursor& other) {
     if (!bytes)
         throw DbError(ErrorKind::InvalidRequest, "The record was deleted");
     if (activeTableTag())
-        m_entry = {table().keysOf(*bytes)[static_cast<std::size_t>(m_tag)], other.m_record};
+        m_entry = {table().keysOf(*bytes, {}, other.m_record)[static_cast<std::size_t>(m_tag)],
+                   other.m_record};
     showRecord(other.m_record, std::move(*bytes));
 }
 
@@ -465,8 +398,7 @@ double Cursor::number(int index) const {
         return *parsed;
     if (def.kind == ColumnKind::Character)
         throw DbError(ErrorKind::InvalidRequest, "Column " + def.name + " holds no number");
-    throw DbError(ErrorKind::Damaged, "Column " + def.name + " of record " +
-                                          std::to_string(m_record) + " holds no number");
+    throw fieldError(ErrorKind::Damaged, recordNumber(), def.name, *storedFieldProblem(def, value));
 }
 
 std::optional<std::string> Cursor::date(int index) const {
@@ -474,11 +406,10 @@ std::optional<std::string> Cursor::date(int index) const {
     if (def.kind != ColumnKind::Date)
         throw DbError(ErrorKind::InvalidRequest, "Column " + def.name + " holds no date");
     const std::string_view raw = rawField(index);
+    if (const auto problem = storedFieldProblem(def, raw))
+        throw fieldError(ErrorKind::Damaged, recordNumber(), def.name, *problem);
     if (allBlank(raw))
         return std::nullopt;
-    if (!validDate(raw))
-        throw DbError(ErrorKind::Damaged, "Column " + def.name + " of record " +
-                                              std::to_string(m_record) + " holds no valid date");
     return std::string(raw);
 }
 
@@ -489,7 +420,7 @@ std::string Cursor::bytes(int index) const {
     const auto pending = m_pending.find(index);
     if (m_edit != EditState::None && pending != m_pending.end())
         return pending->second;
-    return table().memoContent(rawField(index));
+    return table().memoText(recordNumber(), index, recordBytes());
 }
 
 bool Cursor::isEmpty(int index) const {
@@ -498,7 +429,11 @@ bool Cursor::isEmpty(int index) const {
         const auto pending = m_pending.find(index);
         if (m_edit != EditState::None && pending != m_pending.end())
             return pending->second.empty();
-        return table().memoBlock(rawField(index)) == 0;
+        try {
+            return table().memoBlock(rawField(index)) == 0;
+        } catch (const DbError& error) {
+            throw fieldError(error.kind(), recordNumber(), def.name, error.what());
+        }
     }
     const std::string_view raw = rawField(index);
     return allBlank(raw) || (def.kind == ColumnKind::Logical && raw == "?");
@@ -664,7 +599,7 @@ void Cursor::post() {
     m_edit = EditState::None;
     m_pending.clear();
     if (activeTableTag())
-        m_entry = {table().keysOf(m_buffer)[static_cast<std::size_t>(m_tag)], record};
+        m_entry = {table().keysOf(m_buffer, {}, record)[static_cast<std::size_t>(m_tag)], record};
     showRecord(record, std::move(m_buffer));
     m_buffer.clear();
     if (appending && m_afterInsert)
@@ -732,7 +667,7 @@ void Cursor::deleteTag(const std::string& name) {
 
 void Cursor::regenerateIndexes() {
     requireBrowsing();
-    table().rebuildIndexes(true);
+    table().rebuildIndexes();
     resolveTag();
     first();
 }

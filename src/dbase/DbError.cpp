@@ -18,4 +18,10 @@ const char* errorKindName(ErrorKind kind) {
     return "error";
 }
 
+DbError fieldError(ErrorKind kind, std::uint32_t record, const std::string& column,
+                   const std::string& what) {
+    const std::string where = record == 0 ? "The new record" : "Record " + std::to_string(record);
+    return DbError(kind, where + ", column " + column + ": " + what);
+}
+
 } // namespace dbase

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -27,5 +28,9 @@ public:
 private:
     ErrorKind m_kind;
 };
+
+// The error of one field, naming its record (0: a new record not stored yet) and column.
+DbError fieldError(ErrorKind kind, std::uint32_t record, const std::string& column,
+                   const std::string& what);
 
 } // namespace dbase

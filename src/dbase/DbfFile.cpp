@@ -1,6 +1,7 @@
 #include "DbfFile.h"
 
 #include "DbError.h"
+#include "FieldText.h"
 #include "LittleEndian.h"
 
 #include <cstdio>
@@ -13,7 +14,6 @@ namespace {
 constexpr int kFileHeaderSize = 32;
 constexpr int kDescriptorSize = 32;
 constexpr char kDescriptorEnd = 0x0D;
-constexpr char kEndOfData = 0x1A;
 constexpr std::uint8_t kVersionPlain = 0x03;
 constexpr std::uint8_t kVersionDBase3Memo = 0x83;
 constexpr std::uint8_t kVersionDBase4Memo = 0x8B;
@@ -34,16 +34,22 @@ void todayBytes(std::uint8_t out[3]) {
     out[2] = static_cast<std::uint8_t>(local.tm_mday);
 }
 
-// New tables get dBASE names; names in files written elsewhere only need to be printable.
+// New tables get dBASE names; names in files written elsewhere may also hold letters of other
+// code pages, but nothing else: a name with other bytes is a damaged header.
 bool validName(const std::string& name, bool strict) {
     if (name.empty() || name.size() > 10)
         return false;
     for (char c : name) {
         const bool plain = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-        if (strict ? !plain : static_cast<unsigned char>(c) <= ' ')
+        if (!plain && (strict || static_cast<unsigned char>(c) < 0x80))
             return false;
     }
     return !strict || (name[0] >= 'A' && name[0] <= 'Z');
+}
+
+std::string hexByte(unsigned char byte) {
+    static const char digits[] = "0123456789ABCDEF";
+    return std::string("0x") + digits[byte >> 4] + digits[byte & 15];
 }
 
 // The width rules of each kind (wider ones allowed in files written elsewhere); empty when the
@@ -100,7 +106,9 @@ std::vector<ColumnDef> DbfFile::layOut(std::vector<ColumnDef> columns, bool stri
     int offset = 1;
     for (ColumnDef& column : columns) {
         if (!validName(column.name, strict))
-            throw DbError(ErrorKind::InvalidRequest, "Invalid column name: " + column.name);
+            throw DbError(ErrorKind::InvalidRequest,
+                          "Invalid column name: " +
+                              (strict ? column.name : shownText(column.name)));
         if (!names.insert(column.name).second)
             throw DbError(ErrorKind::InvalidRequest, "Duplicate column name: " + column.name);
         const std::string problem = widthProblem(column, strict);
@@ -193,7 +201,8 @@ void DbfFile::readHeader() {
                 c = static_cast<char>(c - 'a' + 'A');
         const char kind = descriptors[at + 11];
         if (!knownKind(kind))
-            damaged(std::string("unsupported column kind '") + kind + "'");
+            damaged("column " + std::to_string(columns.size() + 1) + " has the unknown kind " +
+                    hexByte(static_cast<unsigned char>(kind)));
         column.kind = static_cast<ColumnKind>(kind);
         column.width = static_cast<unsigned char>(descriptors[at + 16]);
         column.decimals = static_cast<unsigned char>(descriptors[at + 17]);
@@ -246,8 +255,11 @@ bool DbfFile::hasMemoColumns() const {
 }
 
 std::string DbfFile::lastUpdate() const {
-    char text[9];
-    std::snprintf(text, sizeof text, "%04d%02d%02d", 1900 + m_updateDate[0], m_updateDate[1] % 100,
+    // Years since 1900 as dBASE writes them, but some programs write only the last two digits
+    // (26 for 2026); tables are younger than 1980.
+    const int year = m_updateDate[0] < 80 ? 2000 + m_updateDate[0] : 1900 + m_updateDate[0];
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d%02d%02d", year, m_updateDate[1] % 100,
                   m_updateDate[2] % 100);
     return text;
 }
@@ -261,11 +273,18 @@ std::string DbfFile::readRecord(std::uint32_t record) const {
     return readRecords(record, 1);
 }
 
-std::string DbfFile::readRecords(std::uint32_t first, std::uint32_t count) const {
+std::string DbfFile::readRecordBytes(std::uint32_t first, std::uint32_t count) const {
     if (first < 1 || count == 0 || static_cast<std::uint64_t>(first) + count - 1 > m_recordCount)
         throw DbError(ErrorKind::InvalidRequest, "No such record");
-    std::string bytes =
-        m_file.read(recordOffset(first), static_cast<std::size_t>(count) * m_recordLength);
+    return m_file.read(recordOffset(first), static_cast<std::size_t>(count) * m_recordLength);
+}
+
+std::string DbfFile::headerBytes() const {
+    return m_file.read(0, static_cast<std::size_t>(m_headerLength));
+}
+
+std::string DbfFile::readRecords(std::uint32_t first, std::uint32_t count) const {
+    std::string bytes = readRecordBytes(first, count);
     for (std::uint32_t i = 0; i < count; ++i) {
         const char flag = bytes[static_cast<std::size_t>(i) * m_recordLength];
         if (flag != kLiveFlag && flag != kDeletedFlag)
@@ -282,13 +301,20 @@ void DbfFile::writeRecord(std::uint32_t record, std::string_view bytes) {
 
 void DbfFile::writeRecordCount(std::uint32_t count) {
     m_file.write(recordOffset(count + 1), std::string(1, kEndOfData));
-    std::string header(7, '\0');
-    todayBytes(m_updateDate);
+    std::string header(8, '\0');
+    setHeaderCount(header, count);
     for (int i = 0; i < 3; ++i)
-        header[i] = static_cast<char>(m_updateDate[i]);
-    le::put(header, 3, count, 4);
-    m_file.write(1, header);
+        m_updateDate[i] = static_cast<std::uint8_t>(header[1 + i]);
+    m_file.write(1, std::string_view(header).substr(1));
     m_recordCount = count;
+}
+
+void DbfFile::setHeaderCount(std::string& header, std::uint32_t count) {
+    std::uint8_t date[3];
+    todayBytes(date);
+    for (int i = 0; i < 3; ++i)
+        header[1 + i] = static_cast<char>(date[i]);
+    le::put(header, 4, count, 4);
 }
 
 void DbfFile::dropTail() {

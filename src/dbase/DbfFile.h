@@ -50,9 +50,16 @@ public:
     std::string readRecord(std::uint32_t record) const;
     // Records first..first+count-1 in one read, for passes over the whole table.
     std::string readRecords(std::uint32_t first, std::uint32_t count) const;
+    // The same without judging the deleted flags, for tools that show damaged records.
+    std::string readRecordBytes(std::uint32_t first, std::uint32_t count) const;
+    // The header with the field descriptors, as stored.
+    std::string headerBytes() const;
     void writeRecord(std::uint32_t record, std::string_view bytes);
     // Sets the header's count and date and puts the end marker after the last record.
     void writeRecordCount(std::uint32_t count);
+    // The same change in a copy of the header (see headerBytes()).
+    static void setHeaderCount(std::string& header, std::uint32_t count);
+    static constexpr char kEndOfData = 0x1A;
     // Cuts the file after the end marker of the last record.
     void dropTail();
     void setProductionIndex(bool on);

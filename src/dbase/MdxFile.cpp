@@ -166,7 +166,7 @@ void MdxFile::endAccess() {
     if (--m_depth > 0)
         return;
     // Changes not committed by the operation that made them are never left behind.
-    if (m_headerDirty || !m_dirtyPages.empty())
+    if (m_headerDirty || m_tagTableDirty || !m_dirtyPages.empty())
         discard();
     if (m_guarded)
         FileLock::unlock(m_fd, kGuardLockAt, 1);
@@ -197,8 +197,10 @@ void MdxFile::forgetDerived() {
 void MdxFile::load() {
     m_cache.clear();
     m_dirtyPages.clear();
+    m_freedPages.clear();
     m_tags.clear();
     m_headerDirty = false;
+    m_tagTableDirty = false;
     forgetDerived();
 
     struct stat status {};
@@ -247,32 +249,94 @@ MdxTag MdxFile::parseTag(int index) {
     tag.info.name = fieldText(entry + kEntryNameAt, kEntryNameLength);
     if (tag.info.name.empty() || tag.info.name.size() > 10)
         damaged("a tag without a name");
-    const std::uint8_t* header = block(tag.headerPage);
-    char type = static_cast<char>(header[kTagKeyTypeAt]);
+    const std::string problem = describeTag(block(tag.headerPage), m_blockSize, tag);
+    if (!problem.empty())
+        damaged(problem);
+    checkBlockPage(tag.root);
+    return tag;
+}
+
+std::string MdxFile::describeTag(const std::uint8_t* header, int blockSize, MdxTag& tag) {
+    const char type = static_cast<char>(header[kTagKeyTypeAt]);
     if (type != 'C' && type != 'N' && type != 'D')
-        damaged("unknown key type of tag " + tag.info.name);
+        return "unknown key type of tag " + tag.info.name;
     tag.info.keyType = static_cast<KeyType>(type);
     tag.info.keyLength = get16(header + kTagKeyLengthAt);
-    int fixedLength = validKeyLength(tag.info.keyType);
+    const int fixedLength = validKeyLength(tag.info.keyType);
     if (fixedLength != 0 ? tag.info.keyLength != fixedLength
                          : tag.info.keyLength < 1 || tag.info.keyLength > kMaxCharacterKey)
-        damaged("impossible key length of tag " + tag.info.name);
+        return "impossible key length of tag " + tag.info.name;
     tag.itemLength = get16(header + kTagKeyItemLengthAt);
-    if (tag.itemLength < tag.info.keyLength + 4 || tag.itemLength > m_blockSize)
-        damaged("impossible key item length of tag " + tag.info.name);
-    int room = m_blockSize - kNodeItemsAt;
+    if (tag.itemLength < tag.info.keyLength + 4 || tag.itemLength > blockSize)
+        return "impossible key item length of tag " + tag.info.name;
+    const int room = blockSize - kNodeItemsAt;
     tag.leafCapacity = std::min<int>(get16(header + kTagMaxKeysAt), room / tag.itemLength);
     tag.innerCapacity = std::min(tag.leafCapacity, (room - 4) / tag.itemLength);
     if (tag.innerCapacity < 2)
-        damaged("impossible keys per block of tag " + tag.info.name);
-    std::uint8_t format = header[kTagKeyFormatAt];
+        return "impossible keys per block of tag " + tag.info.name;
+    const std::uint8_t format = header[kTagKeyFormatAt];
     tag.info.descending = (format & kFormatDescending) != 0;
     tag.info.unique = (format & kFormatUnique) != 0 || header[kTagUniqueAt] != 0;
     tag.info.expression = fieldText(header + kTagExpressionAt, kExpressionCapacity);
     tag.info.forExpression = fieldText(header + kTagForExpressionAt, kExpressionCapacity);
+    if (tag.info.expression.empty())
+        return "tag " + tag.info.name + " has no expression";
     tag.root = get32(header + kTagRootAt);
-    checkBlockPage(tag.root);
-    return tag;
+    return {};
+}
+
+SalvagedTags MdxFile::salvageTags(const std::filesystem::path& path) {
+    SalvagedTags salvaged;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        salvaged.problem = errno == ENOENT
+                               ? "the index file is missing"
+                               : std::string("it cannot be read: ") + std::strerror(errno);
+        return salvaged;
+    }
+    // Reads exactly `size` bytes at `offset`; false when the file ends before.
+    auto readAt = [fd](std::uint8_t* buffer, std::size_t size, std::uint64_t offset) {
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t n =
+                ::pread(fd, buffer + done, size - done, static_cast<off_t>(offset + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    };
+    std::vector<std::uint8_t> header(kHeaderBytes, 0);
+    const int pagesPerBlock =
+        readAt(header.data(), header.size(), 0) ? get16(&header[kPagesPerBlockAt]) : 0;
+    if (pagesPerBlock < 1 || pagesPerBlock > kMaxPagesPerBlock || header[kVersionAt] != kVersion ||
+        header[kTagEntryLengthAt] != kTagEntryLength) {
+        salvaged.problem = "its header cannot be read";
+    } else {
+        const int blockSize = pagesPerBlock * kPageSize;
+        const int tagCount = std::min<int>(get16(&header[kTagsInUseAt]), kMaxTags);
+        std::vector<std::uint8_t> tagHeader(static_cast<std::size_t>(blockSize));
+        for (int i = 0; i < tagCount; ++i) {
+            const std::uint8_t* entry =
+                &header[static_cast<std::size_t>(kTagTableAt + i * kTagEntryLength)];
+            MdxTag tag;
+            tag.info.name = fieldText(entry + kEntryNameAt, kEntryNameLength);
+            const std::uint32_t page = get32(entry + kEntryHeaderPageAt);
+            const std::string label =
+                tag.info.name.empty() ? "number " + std::to_string(i + 1) : tag.info.name;
+            if (tag.info.name.empty() || page < kHeaderPages ||
+                !readAt(tagHeader.data(), tagHeader.size(),
+                        static_cast<std::uint64_t>(page) * kPageSize) ||
+                !describeTag(tagHeader.data(), blockSize, tag).empty())
+                salvaged.lost.push_back(label);
+            else
+                salvaged.tags.push_back(tag.info);
+        }
+    }
+    ::close(fd);
+    return salvaged;
 }
 
 std::uint8_t* MdxFile::tagEntry(int index) {
@@ -328,8 +392,15 @@ MdxFile::CachedBlock& MdxFile::cached(std::uint32_t page) {
 MdxFile::CachedBlock& MdxFile::keep(std::uint32_t page, std::vector<std::uint8_t> bytes) {
     if (page >= m_cache.size())
         m_cache.resize(std::max<std::size_t>(page + 1, pageCount()));
-    m_cache[page] = std::make_unique<CachedBlock>(CachedBlock{std::move(bytes), false});
+    m_cache[page] = std::make_unique<CachedBlock>(CachedBlock{std::move(bytes)});
     return *m_cache[page];
+}
+
+void MdxFile::markDirty(std::uint32_t page, CachedBlock& block, BlockState state) {
+    if (block.state == BlockState::Clean)
+        m_dirtyPages.push_back(page);
+    block.state = state;
+    forgetDerived();
 }
 
 const std::uint8_t* MdxFile::block(std::uint32_t page) {
@@ -338,11 +409,10 @@ const std::uint8_t* MdxFile::block(std::uint32_t page) {
 
 std::uint8_t* MdxFile::writableBlock(std::uint32_t page) {
     CachedBlock& block = cached(page);
-    if (!block.dirty) {
-        block.dirty = true;
-        m_dirtyPages.push_back(page);
-    }
-    forgetDerived();
+    if (block.state == BlockState::Freed)
+        damaged("a block is used after it was freed");
+    markDirty(page, block,
+              block.state == BlockState::Fresh ? BlockState::Fresh : BlockState::Changed);
     return block.bytes.data();
 }
 
@@ -365,17 +435,49 @@ std::uint32_t MdxFile::allocateBlock() {
         keep(page, std::vector<std::uint8_t>(static_cast<std::size_t>(m_blockSize), 0));
     }
     m_headerDirty = true;
-    std::uint8_t* bytes = writableBlock(page);
-    std::memset(bytes, 0, static_cast<std::size_t>(m_blockSize));
+    CachedBlock& block = cached(page);
+    markDirty(page, block, BlockState::Fresh);
+    std::fill(block.bytes.begin(), block.bytes.end(), std::uint8_t{0});
     return page;
 }
 
+// The block joins the free list when the change is committed, after everything that pointed
+// at it was rewritten.
 void MdxFile::releaseBlock(std::uint32_t page) {
-    std::uint8_t* bytes = writableBlock(page);
-    std::memset(bytes, 0, static_cast<std::size_t>(m_blockSize));
-    put32(bytes + kFreeNextAt, get32(&m_header[kFreeListAt]));
-    put32(&m_header[kFreeListAt], page);
-    put32(&m_header[kFreeBlocksAt], get32(&m_header[kFreeBlocksAt]) + 1);
+    CachedBlock& block = cached(page);
+    if (block.state == BlockState::Freed)
+        damaged("a block is freed twice");
+    markDirty(page, block, BlockState::Freed);
+    m_freedPages.push_back(page);
+}
+
+void MdxFile::forgetFreeBlocks() {
+    ensureLoaded();
+    put32(&m_header[kFreeListAt], 0);
+    put32(&m_header[kFreeBlocksAt], 0);
+    m_headerDirty = true;
+}
+
+std::optional<TableStamp> MdxFile::tableStamp() {
+    ensureLoaded();
+    if (get32(&m_header[kStampSignatureAt]) != kStampSignature)
+        return std::nullopt;
+    return TableStamp{get32(&m_header[kStampRecordsAt]), m_header[kStampChangingAt] != 0};
+}
+
+void MdxFile::markTableChanging() {
+    ensureLoaded();
+    put32(&m_header[kStampSignatureAt], kStampSignature);
+    m_header[kStampChangingAt] = 1;
+    ++m_counter;
+    put32(&m_header[kChangeCounterAt], m_counter);
+    writeExactly(&m_header[kChangeCounterAt], kVolatileHeaderBytes - kChangeCounterAt,
+                 kChangeCounterAt);
+}
+
+void MdxFile::stampTable(std::uint32_t records) {
+    ensureLoaded();
+    m_stampRecords = records;
     m_headerDirty = true;
 }
 
@@ -416,7 +518,7 @@ void MdxFile::writeTagEntry(int index, const MdxTag& tag) {
     putFieldText(entry + kEntryNameAt, kEntryNameLength, tag.info.name);
     entry[kEntryKeyFormatAt] = isFieldName(tag.info.expression) ? kFormatField : 0;
     entry[kEntryKeyTypeAt] = static_cast<std::uint8_t>(tag.info.keyType);
-    m_headerDirty = true;
+    m_tagTableDirty = true;
 }
 
 void MdxFile::removeTag(int index) {
@@ -450,7 +552,7 @@ void MdxFile::threadTagNames() {
             parent = child - 1;
         }
     }
-    m_headerDirty = true;
+    m_tagTableDirty = true;
 }
 
 void MdxFile::setRoot(int index, std::uint32_t root) {
@@ -460,46 +562,110 @@ void MdxFile::setRoot(int index, std::uint32_t root) {
 }
 
 void MdxFile::commit() {
-    if (m_dirtyPages.empty() && !m_headerDirty)
+    if (m_dirtyPages.empty() && !m_headerDirty && !m_tagTableDirty)
         return;
-    std::vector<std::uint32_t> dirty = std::move(m_dirtyPages);
-    m_dirtyPages.clear();
-    std::sort(dirty.begin(), dirty.end());
     try {
-        // Neighbouring blocks go out in one write: a bulk build writes thousands of them.
-        std::vector<std::uint8_t> run;
-        std::size_t i = 0;
-        while (i < dirty.size()) {
-            std::uint32_t first = dirty[i];
-            run.clear();
-            std::uint32_t expected = first;
-            while (i < dirty.size() && dirty[i] == expected) {
-                const auto& bytes = m_cache[dirty[i]]->bytes;
-                run.insert(run.end(), bytes.begin(), bytes.end());
-                expected += static_cast<std::uint32_t>(m_pagesPerBlock);
-                ++i;
+        std::vector<std::uint32_t> fresh, changed, freed;
+        for (std::uint32_t page : m_dirtyPages) {
+            switch (m_cache[page]->state) {
+            case BlockState::Fresh:
+                fresh.push_back(page);
+                break;
+            case BlockState::Changed:
+                changed.push_back(page);
+                break;
+            case BlockState::Freed:
+                freed.push_back(page);
+                break;
+            case BlockState::Clean:
+                break;
             }
-            writeExactly(run.data(), run.size(), static_cast<std::uint64_t>(first) * kPageSize);
         }
-        ++m_counter;
-        put32(&m_header[kChangeCounterAt], m_counter);
-        putDate(&m_header[kUpdatedAt]);
-        writeExactly(m_header.data(), m_header.size(), 0);
+        writeBlocks(fresh, BlockState::Fresh);
+        // The header must own the new blocks (and name new tags) before anything points at
+        // them, and must stop naming removed tags before their blocks are given up.
+        const bool early =
+            (!fresh.empty() || m_tagTableDirty) && (!changed.empty() || !freed.empty());
+        if (early) {
+            writeHeader(m_tagTableDirty);
+            m_tagTableDirty = false;
+        }
+        writeBlocks(changed, BlockState::Changed);
+        chainFreedBlocks();
+        writeBlocks(freed, BlockState::Freed);
+        // Only the last write may say that the index agrees with its table again.
+        if (m_stampRecords) {
+            put32(&m_header[kStampSignatureAt], kStampSignature);
+            put32(&m_header[kStampRecordsAt], *m_stampRecords);
+            m_header[kStampChangingAt] = 0;
+            m_stampRecords.reset();
+        }
+        writeHeader(m_tagTableDirty);
     } catch (...) {
         discard();
         throw;
     }
-    for (std::uint32_t page : dirty)
-        m_cache[page]->dirty = false;
+    for (std::uint32_t page : m_dirtyPages)
+        m_cache[page]->state = BlockState::Clean;
+    m_dirtyPages.clear();
     m_headerDirty = false;
+    m_tagTableDirty = false;
+}
+
+// The blocks given up by this change go to the front of the free list, each naming the next.
+void MdxFile::chainFreedBlocks() {
+    std::uint32_t next = get32(&m_header[kFreeListAt]);
+    for (auto page = m_freedPages.rbegin(); page != m_freedPages.rend(); ++page) {
+        std::vector<std::uint8_t>& bytes = m_cache[*page]->bytes;
+        std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
+        put32(bytes.data() + kFreeNextAt, next);
+        next = *page;
+    }
+    put32(&m_header[kFreeListAt], next);
+    put32(&m_header[kFreeBlocksAt],
+          get32(&m_header[kFreeBlocksAt]) + static_cast<std::uint32_t>(m_freedPages.size()));
+    m_freedPages.clear();
+    m_headerDirty = true;
+}
+
+// Neighbouring blocks go out in one write: a bulk build writes thousands of them.
+void MdxFile::writeBlocks(const std::vector<std::uint32_t>& unsorted, BlockState state) {
+    std::vector<std::uint32_t> pages = unsorted;
+    std::sort(pages.begin(), pages.end());
+    std::vector<std::uint8_t> run;
+    std::size_t i = 0;
+    while (i < pages.size()) {
+        const std::uint32_t first = pages[i];
+        run.clear();
+        std::uint32_t expected = first;
+        while (i < pages.size() && pages[i] == expected && m_cache[pages[i]]->state == state) {
+            const auto& bytes = m_cache[pages[i]]->bytes;
+            run.insert(run.end(), bytes.begin(), bytes.end());
+            expected += static_cast<std::uint32_t>(m_pagesPerBlock);
+            ++i;
+        }
+        writeExactly(run.data(), run.size(), static_cast<std::uint64_t>(first) * kPageSize);
+    }
+}
+
+// Every header write carries a new change counter, so that no other station keeps pages it
+// cached before.
+void MdxFile::writeHeader(bool wholeHeader) {
+    ++m_counter;
+    put32(&m_header[kChangeCounterAt], m_counter);
+    putDate(&m_header[kUpdatedAt]);
+    writeExactly(m_header.data(), wholeHeader ? m_header.size() : kVolatileHeaderBytes, 0);
 }
 
 void MdxFile::discard() {
+    m_stampRecords.reset();
     m_cache.clear();
     m_dirtyPages.clear();
+    m_freedPages.clear();
     m_tags.clear();
     m_loaded = false;
     m_headerDirty = false;
+    m_tagTableDirty = false;
     forgetDerived();
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -30,7 +31,10 @@ struct MdxTag {
 // unless its table's update lock already keeps writers out (IndexAccess::ReadUnderTableLock),
 // and drops cached blocks when the change counter in the header shows that another station
 // wrote the file meanwhile. A sole user does neither. Changes stay in the cache until commit()
-// writes them.
+// writes them, in an order that keeps every committed entry reachable whenever the writer
+// stops: blocks that nothing points at yet first, then the blocks that come to point at them,
+// and blocks given up only after that. A block freed during a change is reused only by a
+// later change.
 class MdxFile {
 public:
     // The guard byte: far beyond any real data of an index file.
@@ -39,6 +43,9 @@ public:
     static constexpr std::uint32_t kReadAheadBlocks = 16;
 
     static void create(const std::filesystem::path& path, const std::string& tableFileName);
+    // The tag definitions that can still be read from a file that may be damaged, without
+    // looking at its trees.
+    static SalvagedTags salvageTags(const std::filesystem::path& path);
 
     MdxFile(const std::filesystem::path& path, bool writable);
     ~MdxFile();
@@ -61,6 +68,15 @@ public:
     std::uint8_t* writableBlock(std::uint32_t page);
     std::uint32_t allocateBlock(); // a zeroed block
     void releaseBlock(std::uint32_t page);
+    // Drops the free list (its blocks stay unused): for a rebuild that must not trust it.
+    void forgetFreeBlocks();
+
+    // What the header says of the table (nothing when no stamp was ever written).
+    std::optional<TableStamp> tableStamp();
+    // Writes at once that a change of table and index begins; commit() after stampTable()
+    // ends it.
+    void markTableChanging();
+    void stampTable(std::uint32_t records);
 
     // Adds a tag whose tree has its root at `root`; the file makes the tag header.
     void appendTag(const TagInfo& info, std::uint32_t root);
@@ -78,15 +94,25 @@ public:
     std::unordered_map<std::uint32_t, IndexEntry>& subtreeMaxima() { return m_subtreeMaxima; }
 
 private:
+    // Where a cached block stands in the change being made.
+    enum class BlockState {
+        Clean,
+        Fresh,   // taken during this change: nothing on disk points at it yet
+        Changed, // in use before this change and overwritten by it
+        Freed,   // given up during this change
+    };
     struct CachedBlock {
         std::vector<std::uint8_t> bytes;
-        bool dirty = false;
+        BlockState state = BlockState::Clean;
     };
 
     void refresh();
     void ensureLoaded();
     void load();
     MdxTag parseTag(int index);
+    // Fills `tag` (named already) from its header block; answers what is impossible, if
+    // anything.
+    static std::string describeTag(const std::uint8_t* header, int blockSize, MdxTag& tag);
     void writeTagEntry(int index, const MdxTag& tag);
     void threadTagNames();
     std::uint8_t* tagEntry(int index);
@@ -96,6 +122,10 @@ private:
         return page < m_cache.size() ? m_cache[page].get() : nullptr;
     }
     CachedBlock& keep(std::uint32_t page, std::vector<std::uint8_t> bytes);
+    void markDirty(std::uint32_t page, CachedBlock& block, BlockState state);
+    void chainFreedBlocks();
+    void writeBlocks(const std::vector<std::uint32_t>& pages, BlockState state);
+    void writeHeader(bool wholeHeader);
     void forgetDerived();
     std::uint32_t pageCount() const;
     void readExactly(std::uint8_t* buffer, std::size_t size, std::uint64_t offset);
@@ -111,6 +141,7 @@ private:
     bool m_loaded = false;
     bool m_damaged = false;
     bool m_headerDirty = false;
+    bool m_tagTableDirty = false; // beyond the part kVolatileHeaderBytes covers
     std::uint32_t m_counter = 0;
     int m_pagesPerBlock = mdx::kDefaultPagesPerBlock;
     int m_blockSize = 0;
@@ -120,6 +151,8 @@ private:
     // (its length bounded by the file's size) rather than a hash map.
     std::vector<std::unique_ptr<CachedBlock>> m_cache;
     std::vector<std::uint32_t> m_dirtyPages;
+    std::vector<std::uint32_t> m_freedPages;     // in the order they were given up
+    std::optional<std::uint32_t> m_stampRecords; // written with the commit's last header
     std::uint64_t m_epoch = 0;
     std::unordered_map<std::uint32_t, IndexEntry> m_subtreeMaxima;
 };

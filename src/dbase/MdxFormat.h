@@ -34,6 +34,16 @@ constexpr int kUpdatedAt = 44; // YY MM DD
 // Bytes 48..543 are reserved: dBASE readers ignore them. Every change by this engine bumps a
 // counter here, so that another station knows when its cached pages are stale.
 constexpr int kChangeCounterAt = 48;
+// Beside it, what the index knows of its table: a signature saying the two fields after it
+// are ours, the table's record count when the index last agreed with it, and a flag set while
+// a change of table and index is under way (still set after a writer died half-way).
+constexpr int kStampSignatureAt = 52;
+constexpr std::uint32_t kStampSignature = 0x31424154; // "TAB1"
+constexpr int kStampRecordsAt = 56;
+constexpr int kStampChangingAt = 60;
+// The part of the header that changes with the trees; the tag table after it changes only
+// when tags are added or removed.
+constexpr int kVolatileHeaderBytes = 64;
 constexpr int kTagTableAt = 544;
 constexpr int kMaxTags = 47;
 

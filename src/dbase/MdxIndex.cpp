@@ -108,6 +108,10 @@ void MdxIndex::create(const std::filesystem::path& path, const std::string& tabl
     MdxFile::create(path, tableFileName);
 }
 
+SalvagedTags MdxIndex::salvageTags(const std::filesystem::path& path) {
+    return MdxFile::salvageTags(path);
+}
+
 MdxIndex::MdxIndex(const std::filesystem::path& path, bool writable)
     : m_impl(std::make_unique<Impl>(path, writable)) {}
 
@@ -198,6 +202,46 @@ void MdxIndex::remove(int tag, const IndexEntry& entry) {
     m_impl->change([&] {
         MdxTree tree(m_impl->file, tag);
         tree.remove(tree.storedKey(entry.key), entry.record);
+    });
+}
+
+std::optional<TableStamp> MdxIndex::tableStamp() const {
+    MdxAccess access(m_impl->file, false);
+    return m_impl->file.tableStamp();
+}
+
+void MdxIndex::beginTableChange() {
+    MdxAccess access(m_impl->file, true);
+    m_impl->file.markTableChanging();
+}
+
+void MdxIndex::update(const std::vector<EntryChange>& changes, std::uint32_t tableRecords) {
+    m_impl->change([&] {
+        for (const EntryChange& change : changes) {
+            MdxTree tree(m_impl->file, change.tag);
+            if (change.remove)
+                tree.remove(tree.storedKey(change.remove->key), change.remove->record);
+            if (change.insert) {
+                Impl::checkRecord(change.insert->record);
+                tree.insert(tree.storedKey(change.insert->key), change.insert->record);
+            }
+        }
+        m_impl->file.stampTable(tableRecords);
+    });
+}
+
+void MdxIndex::rebuildAll(std::vector<std::vector<IndexEntry>> entries,
+                          std::uint32_t tableRecords) {
+    m_impl->change([&] {
+        MdxFile& file = m_impl->file;
+        if (entries.size() != file.tags().size())
+            refuse("One list of entries per tag is needed");
+        file.forgetFreeBlocks();
+        for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+            MdxTree tree(file, i);
+            file.setRoot(i, tree.build(m_impl->storedEntries(tree, std::move(entries[i])), false));
+        }
+        file.stampTable(tableRecords);
     });
 }
 

@@ -22,6 +22,19 @@ struct TagInfo {
     int keyLength = 0;
 };
 
+// What the index header knows of its table, kept by the table whenever it changes both.
+struct TableStamp {
+    std::uint32_t records = 0; // the table's record count when the index last agreed with it
+    bool changing = false;     // a change of table and index began and did not end
+};
+
+// The tag definitions read from an index file that may be damaged.
+struct SalvagedTags {
+    std::vector<TagInfo> tags;
+    std::vector<std::string> lost; // tags named in the file whose definition cannot be read
+    std::string problem;           // why no tag could be read at all, if so
+};
+
 // How an operation on the index keeps other processes' changes out.
 enum class IndexAccess {
     Read,   // the index's guard, shared
@@ -38,6 +51,13 @@ struct IndexEntry {
     std::uint32_t record = 0;
 };
 
+// What one record's change does to one tag.
+struct EntryChange {
+    int tag = 0;
+    std::optional<IndexEntry> remove;
+    std::optional<IndexEntry> insert;
+};
+
 // A dBASE IV multiple-index file (.mdx): up to 47 tags, each a B-tree of keys over the
 // records of one table. Entries of a tag are ordered by key in the tag's direction, and
 // entries with equal keys by record number ascending.
@@ -52,6 +72,7 @@ public:
     // A new index file with no tags for the table `tableFileName` (its name without
     // directory), replacing any file at `path`.
     static void create(const std::filesystem::path& path, const std::string& tableFileName);
+    static SalvagedTags salvageTags(const std::filesystem::path& path);
 
     // Throws DbError(Damaged) when the file is not an index this engine understands,
     // DbError(NotFound) when it is missing. `writable` false opens it read-only.
@@ -92,6 +113,17 @@ public:
 
     void insert(int tag, const IndexEntry& entry);
     void remove(int tag, const IndexEntry& entry); // no-op when the entry is not there
+
+    // The table's side of the file (see TableStamp). A table that changes records marks the
+    // change as begun before it writes anything, and ends it with the index changes it
+    // makes, in one commit, naming its record count afterwards.
+    std::optional<TableStamp> tableStamp() const;
+    void beginTableChange();
+    void update(const std::vector<EntryChange>& changes, std::uint32_t tableRecords);
+    // Replaces every tag's entries by `entries` (one list per tag) in new blocks, without
+    // reading the old trees or the free list: the repair of an index that disagrees with its
+    // table.
+    void rebuildAll(std::vector<std::vector<IndexEntry>> entries, std::uint32_t tableRecords);
 
     // Navigation. Each answer is an entry of the tag; nullopt past either end.
     std::optional<IndexEntry> first(int tag) const;

@@ -314,17 +314,24 @@ void MdxTree::insert(const std::string& key, std::uint32_t record) {
     std::vector<std::uint8_t> item(static_cast<std::size_t>(m_tag.itemLength), 0);
     put32(item.data(), record);
     std::memcpy(item.data() + 4, key.data(), key.size());
-    insertItem(position, static_cast<int>(position.steps.size()) - 1, item.data());
+    insertItem(position, static_cast<int>(position.steps.size()) - 1, item.data(), 0);
 }
 
 // Puts `item` at the step's index of the block at `level`, splitting blocks upwards when full.
-// A full root keeps its page: both halves move to new blocks below it.
-void MdxTree::insertItem(MdxPosition& position, int level, const std::uint8_t* item) {
+// `splitChild`, when not 0, is the new page of the right half of the child at that index, which
+// split into it and the new page that `item` points at. A split block is never overwritten:
+// both halves go to new blocks, the parent is rewritten to point at them, and only then is the
+// old block freed, so that a writer stopped at any point leaves every key reachable. A full
+// root keeps its page: both halves move to new blocks below it.
+void MdxTree::insertItem(MdxPosition& position, int level, const std::uint8_t* item,
+                         std::uint32_t splitChild) {
     const MdxPosition::Step step = position.steps[static_cast<std::size_t>(level)];
     Node n = node(step.page);
     const bool leaf = n.leaf;
     const auto itemLength = static_cast<std::size_t>(m_tag.itemLength);
     std::vector<std::uint8_t> items = itemsOf(n);
+    if (splitChild != 0)
+        put32(items.data() + step.index * itemLength, splitChild);
     items.insert(items.begin() + static_cast<std::ptrdiff_t>(step.index * itemLength), item,
                  item + itemLength);
     int count = n.count + 1;
@@ -353,16 +360,16 @@ void MdxTree::insertItem(MdxPosition& position, int level, const std::uint8_t* i
     }
     const std::uint8_t* right = items.data() + rightFrom;
 
-    std::uint32_t leftPage = m_file.allocateBlock();
+    const std::uint32_t leftPage = m_file.allocateBlock();
     writeNode(leftPage, leftCount, left.data(), leaf);
     put32(separator.data(), leftPage);
+    const std::uint32_t rightPage = m_file.allocateBlock();
+    writeNode(rightPage, rightCount, right, leaf);
     if (level > 0) {
-        writeNode(step.page, rightCount, right, leaf);
-        insertItem(position, level - 1, separator.data());
+        m_file.releaseBlock(step.page);
+        insertItem(position, level - 1, separator.data(), rightPage);
         return;
     }
-    std::uint32_t rightPage = m_file.allocateBlock();
-    writeNode(rightPage, rightCount, right, leaf);
     separator.resize(itemLength + 4);
     put32(separator.data() + itemLength, rightPage);
     writeNode(step.page, 1, separator.data(), false);
@@ -473,7 +480,7 @@ std::size_t groupSize(std::size_t total, std::size_t parts, std::size_t group) {
 
 } // namespace
 
-std::uint32_t MdxTree::build(std::vector<IndexEntry> entries) {
+std::uint32_t MdxTree::build(std::vector<IndexEntry> entries, bool releaseOld) {
     // Sorting pointers moves 8 bytes per swap instead of a whole entry with its key, and the
     // leading bytes of character keys, kept beside each pointer as one number in byte order,
     // settle most comparisons without reaching the key itself.
@@ -507,7 +514,8 @@ std::uint32_t MdxTree::build(std::vector<IndexEntry> entries) {
     };
     sorted.erase(std::unique(sorted.begin(), sorted.end(), same), sorted.end());
 
-    releaseAll();
+    if (releaseOld)
+        releaseAll();
     const auto itemLength = static_cast<std::size_t>(m_tag.itemLength);
     std::vector<std::uint8_t> items;
     if (sorted.empty()) {

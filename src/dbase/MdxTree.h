@@ -58,9 +58,10 @@ public:
 
     void insert(const std::string& key, std::uint32_t record);
     void remove(const std::string& key, std::uint32_t record);
-    // Replaces the whole tree by one holding `entries` (sorted, duplicates removed); returns
-    // the new root.
-    std::uint32_t build(std::vector<IndexEntry> entries);
+    // Replaces the whole tree by one holding `entries` (sorted, duplicates removed) in new
+    // blocks; returns the new root. The old tree's blocks are freed when `releaseOld`, else
+    // left alone (a rebuild that must not trust them).
+    std::uint32_t build(std::vector<IndexEntry> entries, bool releaseOld = true);
     void releaseAll();
     // Every block of the tree; DbError(Damaged) when a block is reached twice.
     std::vector<std::uint32_t> blocks();
@@ -81,7 +82,8 @@ private:
     bool separatorBefore(const Node& inner, int index, const MdxTarget& target);
     std::optional<IndexEntry> subtreeMax(std::uint32_t page);
     void descendEdge(MdxPosition& position, std::uint32_t page, bool rightmost);
-    void insertItem(MdxPosition& position, int level, const std::uint8_t* item);
+    void insertItem(MdxPosition& position, int level, const std::uint8_t* item,
+                    std::uint32_t splitChild);
     void removeChild(MdxPosition& position, int level);
     void collapseRoot();
     void writeNode(std::uint32_t page, int count, const std::uint8_t* items, bool leaf);

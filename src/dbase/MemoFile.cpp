@@ -17,14 +17,14 @@ const std::string kDBase3End = "\x1A\x1A";
 } // namespace
 
 void MemoFile::create(const std::filesystem::path& path, const std::string& tableBaseName,
-                      MemoFormat format) {
-    std::string header(kDefaultBlockSize, '\0');
+                      MemoFormat format, int blockSize) {
+    std::string header(static_cast<std::size_t>(blockSize), '\0');
     header.replace(0, 4, le::bytes32(1));
     if (format == MemoFormat::DBase4) {
         const std::string name = tableBaseName.substr(0, 8);
         header.replace(kHeaderNameOffset, name.size(), name);
-        header[kHeaderBlockSizeOffset] = static_cast<char>(kDefaultBlockSize & 0xFF);
-        header[kHeaderBlockSizeOffset + 1] = static_cast<char>(kDefaultBlockSize >> 8);
+        header[kHeaderBlockSizeOffset] = static_cast<char>(blockSize & 0xFF);
+        header[kHeaderBlockSizeOffset + 1] = static_cast<char>(blockSize >> 8);
     } else {
         header[16] = 0x03;
     }
@@ -119,15 +119,11 @@ std::string MemoFile::encode(std::string_view content) const {
     return stored;
 }
 
-std::uint32_t MemoFile::write(std::string_view content, std::uint32_t oldBlock) {
+std::uint32_t MemoFile::write(std::string_view content) {
     if (content.size() > 0x7FFFFFF0u)
         throw DbError(ErrorKind::InvalidRequest, "Memo too long");
     const std::string stored = encode(content);
     const std::uint32_t needed = blocksFor(content.size());
-    if (oldBlock != 0 && blocksUsed(oldBlock) >= needed) {
-        m_file.write(static_cast<std::uint64_t>(oldBlock) * m_blockSize, stored);
-        return oldBlock;
-    }
     const std::uint32_t block = nextFreeBlock();
     std::string padded = stored;
     padded.resize(static_cast<std::size_t>(needed) * m_blockSize, '\0');

@@ -17,7 +17,7 @@ public:
     static constexpr int kDefaultBlockSize = 512;
 
     static void create(const std::filesystem::path& path, const std::string& tableBaseName,
-                       MemoFormat format);
+                       MemoFormat format, int blockSize = kDefaultBlockSize);
 
     MemoFile(const std::filesystem::path& path, MemoFormat format, PosixFile::Access access);
 
@@ -29,10 +29,11 @@ public:
     std::string read(std::uint32_t block) const;
     // How many blocks the memo at `block` occupies.
     std::uint32_t blocksUsed(std::uint32_t block) const;
-    // Stores `content` and answers its first block: in the blocks of the memo at `oldBlock`
-    // (0 for none) when it fits there, else at the end of the file. Call under the table's
-    // update lock: the header's next free block is shared by every station.
-    std::uint32_t write(std::string_view content, std::uint32_t oldBlock);
+    // Stores `content` in new blocks at the end of the file and answers the first. Blocks in
+    // use are never overwritten: another record may point at them too, and a memo stays
+    // whole while its replacement is written. Packing gives up the old ones. Call under the
+    // table's update lock: the header's next free block is shared by every station.
+    std::uint32_t write(std::string_view content);
     // Drops every memo (the table was emptied).
     void clear();
 

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "DbfFile.h"
+#include "FileReplacement.h"
 #include "MdxIndex.h"
 #include "MemoFile.h"
 #include "PosixFile.h"
@@ -34,6 +35,7 @@ private:
 
 TablePaths existingTable(const std::filesystem::path& directory, const std::string& fileName) {
     TablePaths paths = TablePaths::find(directory, fileName);
+    finishInterruptedReplacement(paths);
     if (!fileExists(paths.dbf))
         throw DbError(ErrorKind::NotFound, "Table not found: " + paths.dbf.string());
     return paths;
@@ -138,13 +140,17 @@ void emptyTable(const std::filesystem::path& directory, const std::string& fileN
     Table(directory, fileName, OpenMode::Exclusive).empty();
 }
 
-void packTable(const std::filesystem::path& directory, const std::string& fileName,
-               bool regenerateIndexes) {
-    Table(directory, fileName, OpenMode::Exclusive).pack(regenerateIndexes);
+void packTable(const std::filesystem::path& directory, const std::string& fileName, bool) {
+    // The table stays open, and so held, until its new files are in place.
+    const Table table(directory, fileName, OpenMode::Exclusive);
+    FileReplacement replacement(table.paths());
+    table.writePacked(replacement);
+    replacement.commit();
 }
 
-void regenerateIndexes(const std::filesystem::path& directory, const std::string& fileName) {
-    Table(directory, fileName, OpenMode::Exclusive).rebuildIndexes(true);
+IndexRebuild regenerateIndexes(const std::filesystem::path& directory,
+                               const std::string& fileName) {
+    return Table(directory, fileName, OpenMode::Exclusive, IndexUse::Inspect).rebuildIndexes();
 }
 
 } // namespace dbase

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Column.h"
+#include "Table.h"
 
 #include <filesystem>
 #include <string>
@@ -26,8 +27,16 @@ void renameTable(const std::filesystem::path& directory, const std::string& from
                  const std::string& to);
 void deleteTable(const std::filesystem::path& directory, const std::string& fileName);
 void emptyTable(const std::filesystem::path& directory, const std::string& fileName);
+// Writes the table without its deleted records beside the old one, with its memos and a new
+// production index, and puts the new files in place only when all are complete: whenever it
+// stops, the table is wholly the old one or wholly the packed one. Damage found on the way
+// refuses with nothing changed. The index is written anew whether or not the caller asks to
+// regenerate it: the records' numbers change.
 void packTable(const std::filesystem::path& directory, const std::string& fileName,
                bool regenerateIndexes);
-void regenerateIndexes(const std::filesystem::path& directory, const std::string& fileName);
+// Builds the production index anew from the table alone: tag definitions are taken from the
+// old index as far as they can be read, so a damaged or half-written index file is no
+// obstacle. The answer tells what could not be kept.
+IndexRebuild regenerateIndexes(const std::filesystem::path& directory, const std::string& fileName);
 
 } // namespace dbase

@@ -2,7 +2,9 @@
 add_library(larkspan_dbase STATIC
     ${CMAKE_CURRENT_LIST_DIR}/PosixFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TablePaths.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FileReplacement.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DbfFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FieldText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MemoFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Table.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Cursor.cpp

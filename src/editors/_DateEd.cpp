@@ -200,10 +200,20 @@ void TDateEdit::updateUndo() {
     m_undo->setEnabled(m_mask.text() != m_undoText);
 }
 
+bool TDateEdit::confirmValidDate() {
+    if (checkDate())
+        return true;
+    m_refusalQueued = false;
+    platform::error(tr("Invalid Date!"));
+    setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
 void TDateEdit::refuseInvalidDate() {
-    // The field may have been given a valid date since it was left.
-    if (m_mask.isValid(today()))
+    // The field may have been given a valid date since it was left, or refused already.
+    if (!m_refusalQueued || m_mask.isValid(today()))
         return;
+    m_refusalQueued = false;
     platform::error(tr("Invalid Date!"));
     setFocus(Qt::OtherFocusReason);
 }
@@ -297,8 +307,10 @@ void TDateEdit::focusOutEvent(QFocusEvent* event) {
     if (!entersOrLeaves(event->reason()))
         return;
     // The message and the way back wait until the focus has settled on the next control.
-    if (!checkDate())
+    if (!checkDate()) {
+        m_refusalQueued = true;
         QMetaObject::invokeMethod(this, &TDateEdit::refuseInvalidDate, Qt::QueuedConnection);
+    }
     updateUndo();
 }
 

@@ -54,6 +54,9 @@ public:
 
     // Zero-fills the mask and answers whether it holds no date or a date that exists.
     bool checkDate();
+    // Before the date is stored: a text that is no date is refused with "Invalid Date!" and
+    // the field takes the focus back (false); what was typed stays for the user to mend.
+    bool confirmValidDate();
 
     // Pops up the calendar under the field and writes the picked day (or today) into it
     // unless the field is locked.
@@ -94,6 +97,9 @@ private:
 
     DateMask m_mask;
     QString m_undoText;
+    // Leaving the field with no date queues the refusal; a refusal shown before it runs
+    // makes it unneeded.
+    bool m_refusalQueued = false;
     int m_helpTopic = kHelpTopic;
     QMenu* m_menu = nullptr;
     QAction* m_undo = nullptr;

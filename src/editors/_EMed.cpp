@@ -28,7 +28,8 @@ void TEMailEdit::sendMail() {
     if (link.isEmpty())
         return;
     if (!platform::shell().openMail(link))
-        platform::error(tr("Could not locate your email client software!") + '\n' +
-                        tr("Make sure you have selected Email software in Internet Properties "
-                           "(Programs page)."));
+        platform::error(platform::withShellFailure(
+            tr("Could not locate your email client software!") + '\n' +
+            tr("Make sure you have selected Email software in Internet Properties "
+               "(Programs page).")));
 }

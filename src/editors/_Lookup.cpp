@@ -64,7 +64,7 @@ TLookup::TLookup(QWidget* parent) : QComboBox(parent) {
 
 TLookup::~TLookup() {
     // A value typed into a field that never lost the focus.
-    addCurrentValue();
+    addChangedValue();
 }
 
 void TLookup::setDirectories(const QString& databaseDirectory, const QString& programDirectory) {
@@ -132,6 +132,18 @@ void TLookup::addCurrentValue() {
         m_twin->loadItems();
 }
 
+void TLookup::setStoredText(const QString& text) {
+    m_storedText = text;
+    setEditText(text);
+}
+
+void TLookup::addChangedValue() {
+    if (currentText() == m_storedText)
+        return;
+    addCurrentValue();
+    m_storedText = currentText();
+}
+
 bool TLookup::autoFill() {
     return generalOptions().autoFill;
 }
@@ -180,5 +192,5 @@ void TLookup::focusOutEvent(QFocusEvent* event) {
         QApplication::activePopupWidget())
         return;
     hidePopup();
-    addCurrentValue();
+    addChangedValue();
 }

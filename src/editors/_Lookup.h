@@ -29,8 +29,14 @@ public:
     void loadItems();
     QStringList items() const;
     // Adds the edit text to the items and to the list table, unless it is empty or already
-    // listed in any letter case. Runs when the field is left and when it is destroyed.
+    // listed in any letter case.
     void addCurrentValue();
+    // Shows a value read from a record. It is not the user's: a value deleted from the list
+    // does not come back by showing a record that holds it.
+    void setStoredText(const QString& text);
+    // Adds the edit text only when the user typed or changed it since it was shown or added.
+    // Runs when the field is left, when the card is stored and when the editor is destroyed.
+    void addChangedValue();
 
     // The Auto-Fill option, shared by every lookup field.
     static bool autoFill();
@@ -52,5 +58,6 @@ private:
     lookup::ListPlace m_place;
     QString m_source;
     std::optional<lookup::LookupList> m_list;
+    QString m_storedText;
     QPointer<TLookup> m_twin;
 };

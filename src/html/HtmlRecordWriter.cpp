@@ -1,6 +1,7 @@
 #include "HtmlRecordWriter.h"
 
 #include "DisplayFormat.h"
+#include "GeneratedFiles.h"
 #include "HtmlMarkup.h"
 #include "SettingsFile.h"
 #include "imaging/PictureFiles.h"
@@ -378,8 +379,11 @@ QString HtmlRecordWriter::pictureFile(const ShownField& field) {
     // A plain write: a site is rewritten as a whole, so there is no old file to keep intact,
     // and thousands of pictures must not each wait for the disk.
     QFile file(joinPath(m_pictures.directory, name));
-    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(bytes) != bytes.size())
+    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("the picture could not be written");
+    if (m_pictures.written)
+        m_pictures.written->add(file.fileName());
+    if (file.write(bytes) != bytes.size())
         throw std::runtime_error("the picture could not be written");
     return name;
 }

@@ -10,6 +10,10 @@
 #include <optional>
 #include <vector>
 
+namespace html {
+class GeneratedFiles;
+}
+
 // The records part of the pages: records as table rows or as paragraphs, in sections that
 // start again where a group changes, with group headers, column headers and totals.
 namespace html {
@@ -34,6 +38,7 @@ struct PictureFiles {
     TImageFormat format = TImageFormat::Gif;
     char letter = 'a';
     bool generate = true;
+    GeneratedFiles* written = nullptr; // told of every picture file written, when set
 };
 
 class HtmlRecordWriter {

@@ -1,5 +1,6 @@
 #include "PagePictures.h"
 
+#include "GeneratedFiles.h"
 #include "HtmlMarkup.h"
 #include "SettingsFile.h"
 #include "imaging/PictureFiles.h"
@@ -58,7 +59,8 @@ bool copyReplacing(const QString& from, const QString& to) {
     return QFile::copy(from, to);
 }
 
-bool preparePicture(const QString& picture, TImageFormat format, const SetupFiles& files) {
+bool preparePicture(const QString& picture, TImageFormat format, const SetupFiles& files,
+                    GeneratedFiles& written) {
     const QString source = files.resolve(picture);
     const imaging::PictureResult loaded = imaging::loadPictureFile(source);
     if (!loaded.ok() || loaded.image.isNull())
@@ -66,20 +68,26 @@ bool preparePicture(const QString& picture, TImageFormat format, const SetupFile
     const QString reference = pictureReference(picture, format);
     const QString target = joinPath(files.reportDirectory(), reference);
     const QString name = fileNameOf(picture);
-    if (name.endsWith(".gif", Qt::CaseInsensitive) || name.endsWith(".jpg", Qt::CaseInsensitive))
-        return copyReplacing(source, target);
-    return imaging::savePictureFile(loaded.image, target).written;
+    const bool done =
+        name.endsWith(".gif", Qt::CaseInsensitive) || name.endsWith(".jpg", Qt::CaseInsensitive)
+            ? copyReplacing(source, target)
+            : imaging::savePictureFile(loaded.image, target).written;
+    // A picture already in the report directory under its own name is the user's file, not
+    // one the report made.
+    if (done && QFileInfo(source).canonicalFilePath() != QFileInfo(target).canonicalFilePath())
+        written.add(target);
+    return done;
 }
 
 } // namespace
 
-bool preparePagePictures(const THtmlData& setup, const SetupFiles& files) {
+bool preparePagePictures(const THtmlData& setup, const SetupFiles& files, GeneratedFiles& written) {
     QSet<QString> prepared;
     for (const TPageData* page : pagesInUse(setup)) {
         for (const QString& picture : picturesOf(*page)) {
             if (prepared.contains(picture))
                 continue;
-            if (!preparePicture(picture, setup.imageFormat, files)) {
+            if (!preparePicture(picture, setup.imageFormat, files, written)) {
                 platform::error("Error saving a graphic file!");
                 platform::error("Report Not Generated - missing Graphic Files!");
                 return false;

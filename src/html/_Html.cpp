@@ -1,6 +1,7 @@
 #include "_Html.h"
 
 #include "Directories.h"
+#include "GeneratedFiles.h"
 #include "HtmlMarkup.h"
 #include "HtmlPageFile.h"
 #include "HtmlRecordWriter.h"
@@ -11,6 +12,7 @@
 #include "platform/Messages.h"
 
 #include <QDir>
+#include <QTemporaryFile>
 #include <optional>
 
 namespace html {
@@ -29,11 +31,12 @@ struct SubPage {
 class SiteWriter {
 public:
     SiteWriter(const THtmlData& setup, HtmlRecordSet& records, const QStringList& captions,
-               const QString& reportDirectory)
+               const QString& reportDirectory, GeneratedFiles& written)
         : m_setup(setup), m_files(reportDirectory), m_parts(setup.imageFormat, m_files),
-          m_body(
-              setup, records, captions,
-              {reportDirectory, setup.imageFormat, setup.imageLetter, setup.generateImageFiles}) {}
+          m_body(setup, records, captions,
+                 {reportDirectory, setup.imageFormat, setup.imageLetter, setup.generateImageFiles,
+                  &written}),
+          m_written(written) {}
 
     SetupFiles& files() { return m_files; }
     int errorCount() const { return m_body.errorCount(); }
@@ -56,6 +59,7 @@ private:
     SetupFiles m_files;
     THtmlPageParts m_parts;
     HtmlRecordWriter m_body;
+    GeneratedFiles& m_written;
 };
 
 QString SiteWriter::pageName(char letter, int counter) const {
@@ -75,7 +79,9 @@ std::optional<PageTemplate> SiteWriter::templateOf(const TPageData& page) {
 
 void SiteWriter::startPage(HtmlPageFile& out, const QString& path, const TPageData& page,
                            bool withTemplate) {
-    if (!out.create(path))
+    if (out.create(path))
+        m_written.add(path);
+    else
         platform::error(path + " file could not be created!");
     // A page without a head of its own still says how its text is encoded; a template's
     // page is the template's business.
@@ -312,9 +318,18 @@ bool THtmlGenerator::confirmGrouping() const {
 }
 
 bool THtmlGenerator::prepareDirectory() const {
-    if (QDir(m_reportDirectory).exists() || QDir().mkpath(m_reportDirectory))
+    if (!QDir(m_reportDirectory).exists() && !QDir().mkpath(m_reportDirectory)) {
+        platform::error(m_reportDirectory + " directory could not be created!");
+        return false;
+    }
+    // Found out now rather than after a run that leaves every page unwritten.
+    QTemporaryFile probe(joinPath(m_reportDirectory, "write-test-XXXXXX"));
+    if (probe.open())
         return true;
-    platform::error(m_reportDirectory + " directory could not be created!");
+    platform::error(QStringLiteral("Files cannot be written in the directory %1 (it is "
+                                   "read-only or you have no permission to write there). "
+                                   "Choose another directory for the HTML report.")
+                        .arg(m_reportDirectory));
     return false;
 }
 
@@ -322,12 +337,16 @@ bool THtmlGenerator::generate(const QString& mainFile) {
     m_errorCount = 0;
     m_mainFilePath =
         QDir::isRelativePath(mainFile) ? joinPath(m_reportDirectory, mainFile) : mainFile;
-    SiteWriter site(m_setup, m_records, m_captions, m_reportDirectory);
-    if (!preparePagePictures(m_setup, site.files()))
-        return false;
-    site.writeMainPage(m_mainFilePath);
-    m_errorCount = site.errorCount();
-    return true;
+    GeneratedFiles written(m_reportDirectory);
+    SiteWriter site(m_setup, m_records, m_captions, m_reportDirectory, written);
+    const bool picturesReady = preparePagePictures(m_setup, site.files(), written);
+    if (picturesReady) {
+        site.writeMainPage(m_mainFilePath);
+        m_errorCount = site.errorCount();
+    }
+    // Also after a run stopped half-way: what it wrote is the report's to delete.
+    written.save();
+    return picturesReady;
 }
 
 void THtmlGenerator::reportErrors(int errorCount) {

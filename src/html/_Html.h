@@ -28,12 +28,14 @@ public:
 
     // The set-up's report directory, or "html" in the settings directory when it names none.
     const QString& reportDirectory() const { return m_reportDirectory; }
-    // Creates the report directory when missing; false after saying it cannot.
+    // Creates the report directory when missing; false after saying it cannot be created or
+    // written.
     bool prepareDirectory() const;
 
     // Writes the page pictures, the main file (a name without a directory lands in the report
     // directory) and the pages of the lower levels. False when nothing was generated because
-    // a page picture is missing. Files that cannot be written are reported and skipped.
+    // a page picture is missing. Files that cannot be written are reported and skipped. The
+    // files written into the report directory are added to its list of generated files.
     bool generate(const QString& mainFile);
     const QString& mainFilePath() const { return m_mainFilePath; }
     // Values and records that could not be read while generating.

@@ -162,6 +162,20 @@ void CardDecorations::applyColors(bool locked) {
     FieldAppearance::applyColors(m_fields, m_colors, locked);
 }
 
+void CardDecorations::markDamagedFields(const QList<int>& fields) {
+    for (int i = 0; i < m_fields.count(); ++i) {
+        QLabel* label = m_fields.field(i).label;
+        if (!label)
+            continue;
+        const bool damaged = fields.contains(i);
+        // The label's own rule wins over the window's colours for labels.
+        label->setStyleSheet(damaged ? "color: #c00000; font-weight: bold;" : QString());
+        label->setToolTip(damaged ? tr("The value stored in this field is damaged and cannot be "
+                                       "shown. It is kept unless you type a new one.")
+                                  : QString());
+    }
+}
+
 void CardDecorations::fieldFontCommand(QWidget* editor) {
     const int index = m_fields.indexOfEditor(editor);
     if (index < 0)

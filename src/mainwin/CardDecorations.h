@@ -56,6 +56,9 @@ public:
     void applyFonts();
     // Colours the editors; `locked` while the card cannot be edited.
     void applyColors(bool locked);
+    // Marks the captions of the fields (0-based) whose stored value could not be read, and
+    // takes the mark off every other.
+    void markDamagedFields(const QList<int>& fields);
 
     // "&Font..." and "C&olor..." of an editor's menu, and "&Color..." of the caption menu.
     void fieldFontCommand(QWidget* editor);

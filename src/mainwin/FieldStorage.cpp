@@ -15,6 +15,8 @@
 #include "platform/Cp1252.h"
 
 #include <QLineEdit>
+#include <cmath>
+#include <cstdio>
 
 namespace FieldStorage {
 namespace {
@@ -48,13 +50,19 @@ QString lineText(QWidget* editor) {
     return {};
 }
 
-void setLineText(QWidget* editor, const QString& text) {
-    if (auto* lookup = qobject_cast<TLookup*>(editor))
-        lookup->setEditText(text);
-    else if (auto* attachment = qobject_cast<TMultiMediaEdit*>(editor))
+// A lookup's text read from the record is not the user's: only a value the user typed or
+// brought in is added to its list.
+void setLineText(QWidget* editor, const QString& text, bool fromRecord) {
+    if (auto* lookup = qobject_cast<TLookup*>(editor)) {
+        if (fromRecord)
+            lookup->setStoredText(text);
+        else
+            lookup->setEditText(text);
+    } else if (auto* attachment = qobject_cast<TMultiMediaEdit*>(editor)) {
         attachment->setPath(text);
-    else if (auto* line = qobject_cast<QLineEdit*>(editor))
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         line->setText(text);
+    }
 }
 
 // A picture is written only when it changed, unless the whole card is being copied.
@@ -119,7 +127,8 @@ void load(const FieldModel::Field& field, const dbase::Cursor& cursor, int colum
             // A total follows its operands, which are loaded beside it.
             break;
         default:
-            setLineText(field.editor, displayText(fromTable(cursor.text(column))));
+            setLineText(field.editor, displayText(fromTable(cursor.text(column))),
+                        mode == LoadMode::Record);
             break;
         }
     } catch (const dbase::DbError& error) {
@@ -132,21 +141,33 @@ void load(const FieldModel::Field& field, const dbase::Cursor& cursor, int colum
     }
 }
 
+namespace {
+
+// The memo or picture a record holds now must be readable before it is replaced: the table
+// reuses its blocks, and a damaged one would stop the whole record from being stored.
+void requireReadableBlock(const dbase::Cursor& cursor, int column) {
+    try {
+        cursor.bytes(column);
+    } catch (const dbase::DbError& error) {
+        if (error.kind() != dbase::ErrorKind::Damaged)
+            throw;
+        throw DamagedField(error.what());
+    }
+}
+
+} // namespace
+
 void store(const FieldModel::Field& field, dbase::Cursor& cursor, int column, StoreMode mode) {
     switch (field.kind) {
     case FieldKind::MultiLineText:
-        try {
-            cursor.setText(column, memoToTable(static_cast<TMemo*>(field.editor)->toPlainText()));
-        } catch (const dbase::DbError& error) {
-            if (error.kind() != dbase::ErrorKind::Damaged)
-                throw;
-            throw DamagedField(error.what());
-        }
+        requireReadableBlock(cursor, column);
+        cursor.setText(column, memoToTable(static_cast<TMemo*>(field.editor)->toPlainText()));
         break;
     case FieldKind::Picture: {
         const auto value = pictureToStore(field.editor, mode);
         if (!value)
             break;
+        requireReadableBlock(cursor, column);
         if (value->isEmpty())
             cursor.clear(column);
         else
@@ -162,22 +183,68 @@ void store(const FieldModel::Field& field, dbase::Cursor& cursor, int column, St
             cursor.setDate(column, editor->date().toString("yyyyMMdd").toStdString());
         break;
     }
-    case FieldKind::Amount: {
-        auto* editor = static_cast<TCurrencyEdit*>(field.editor);
-        editor->parseAndFormat();
-        cursor.setNumber(column, static_cast<double>(editor->value()));
-        break;
-    }
+    case FieldKind::Amount:
     case FieldKind::CalculatedAmount:
-        cursor.setNumber(column,
-                         static_cast<double>(static_cast<TCalcEdit*>(field.editor)->storedValue()));
+        cursor.setNumber(column, *amountToStore(field));
         break;
     default:
         cursor.setText(column, toTable(displayText(lineText(field.editor))));
         // Moving to another record leaves a lookup field even when the focus never left it.
         if (field.kind == FieldKind::ListText)
-            static_cast<TLookup*>(field.editor)->addCurrentValue();
+            static_cast<TLookup*>(field.editor)->addChangedValue();
         break;
+    }
+}
+
+std::optional<double> amountToStore(const FieldModel::Field& field) {
+    if (field.kind == FieldKind::Amount) {
+        auto* editor = static_cast<TCurrencyEdit*>(field.editor);
+        editor->parseAndFormat();
+        return editor->value();
+    }
+    if (field.kind == FieldKind::CalculatedAmount)
+        return static_cast<TCalcEdit*>(field.editor)->storedValue();
+    return std::nullopt;
+}
+
+AmountLimits AmountLimits::of(int width, int decimals) {
+    // The sign and the decimal point take a character each, as the column writes them.
+    const int fraction = std::max(0, decimals);
+    const int whole = width - (fraction > 0 ? fraction + 1 : 0);
+    const double step = std::pow(10.0, -fraction);
+    AmountLimits limits;
+    limits.width = width;
+    limits.decimals = fraction;
+    limits.highest = whole > 0 ? std::pow(10.0, whole) - step : 0;
+    limits.lowest = whole > 1 ? -(std::pow(10.0, whole - 1) - step) : 0;
+    return limits;
+}
+
+bool AmountLimits::holds(double value) const {
+    if (!std::isfinite(value) || std::fabs(value) >= 1e300)
+        return false;
+    // Measured as the column writes the value: rounded to its decimals, with its sign.
+    char text[400];
+    const int length = std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return length > 0 && length <= width;
+}
+
+QString snapshot(const FieldModel::Field& field) {
+    switch (field.kind) {
+    case FieldKind::MultiLineText:
+        return static_cast<TMemo*>(field.editor)->toPlainText();
+    case FieldKind::Picture:
+        // A picture tells by itself whether it changed since it was loaded.
+        return static_cast<media::PictureEditor*>(field.editor)->valueToStore() ? "changed" : "";
+    case FieldKind::Date:
+        return static_cast<TDateEdit*>(field.editor)->maskText();
+    case FieldKind::Amount:
+        return static_cast<QLineEdit*>(field.editor)->text();
+    case FieldKind::CalculatedAmount:
+        // A total follows its operands: the user changes them, never the total.
+        return {};
+    default:
+        return lineText(field.editor);
     }
 }
 
@@ -206,7 +273,7 @@ void clear(const FieldModel::Field& field) {
     case FieldKind::CalculatedAmount:
         break;
     default:
-        setLineText(field.editor, {});
+        setLineText(field.editor, {}, true);
         break;
     }
 }

@@ -3,6 +3,7 @@
 #include "FieldModel.h"
 
 #include <QDate>
+#include <optional>
 #include <stdexcept>
 
 namespace dbase {
@@ -34,6 +35,21 @@ enum class StoreMode { Changes, Whole };
 
 void store(const FieldModel::Field& field, dbase::Cursor& cursor, int column,
            StoreMode mode = StoreMode::Changes);
+// What the editor shows, as a text to tell whether the user changed it since.
+QString snapshot(const FieldModel::Field& field);
+// The number an amount field writes; none for a field of another kind.
+std::optional<double> amountToStore(const FieldModel::Field& field);
+
+// The amounts a numeric column of `width` characters with `decimals` decimals can hold.
+struct AmountLimits {
+    double lowest = 0;
+    double highest = 0;
+    int width = 0;
+    int decimals = 0;
+    static AmountLimits of(int width, int decimals);
+    bool holds(double value) const;
+};
+
 // After a successful post: pictures forget that they were changed.
 void markStored(const FieldModel::Field& field);
 void clear(const FieldModel::Field& field);

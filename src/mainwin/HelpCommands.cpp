@@ -14,15 +14,17 @@ void showContents() {
 
 void openManual() {
     if (!platform::shell().openDocument(directories().programDirectory + "/manual.rtf"))
-        platform::error(QObject::tr("Could not load Manual.rtf file!\r"
-                                    "Try to load Manual.rtf file into your word processor."));
+        platform::error(platform::withShellFailure(
+            QObject::tr("Could not load Manual.rtf file!\r"
+                        "Try to load Manual.rtf file into your word processor.")));
 }
 
 void emailSupport() {
     if (!platform::shell().openMail("mailto:" + kSupportAddress))
-        platform::error(QObject::tr("Could not locate your email client software!\r"
-                                    "Make sure you have selected Email software in Internet "
-                                    "Properties (Programs page)."));
+        platform::error(platform::withShellFailure(
+            QObject::tr("Could not locate your email client software!\r"
+                        "Make sure you have selected Email software in Internet "
+                        "Properties (Programs page).")));
 }
 
 } // namespace HelpCommands

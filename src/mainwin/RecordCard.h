@@ -7,6 +7,7 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace dbase {
 class Cursor;
@@ -25,6 +26,10 @@ public:
     virtual void setEditorsEnabled(bool enabled) = 0;
     // The record list follows the card: called each time a record is shown.
     virtual void refreshRecordList() = 0;
+    // The fields (0-based) whose stored value could not be read; none when all could.
+    virtual void showDamagedFields(const QList<int>& fields) { (void)fields; }
+    // Brings the field's page forward and puts the focus in its editor.
+    virtual void focusField(int field) { (void)field; }
 };
 
 // One record at a time on the card: read through the card cursor, whose edit state holds the
@@ -47,6 +52,15 @@ public:
                      FieldStorage::LoadMode mode = FieldStorage::LoadMode::Record);
     bool StoreEditors(dbase::Cursor& cursor);
     bool IsRecordEmpty() const;
+    // Whether every value the editors show can be stored into `target`: a date that is no
+    // date, or an amount too large for its column, is named, its field takes the focus, and
+    // the answer is false.
+    bool CheckEditors(const dbase::Cursor& target);
+    // Drops every change since the card's record was shown or stored: the record is read
+    // again as it is stored now.
+    void RevertToStored();
+    // The fields whose stored value could not be read when the card was filled.
+    QList<int> damagedFields() const;
 
     void Previous();
     void Next();
@@ -77,6 +91,8 @@ public:
 
 private:
     void showCardAt(int position);
+    // Fills the editors; answers the fields that could not be read.
+    QList<int> fillEditors(dbase::Cursor& cursor, FieldStorage::LoadMode mode);
     // The letter the card's record belongs to; the current letter for a new record.
     char cardLetter() const;
     // The record count of the letter's set, `browseCount` for the current letter.
@@ -88,7 +104,15 @@ private:
     std::string sortText(const dbase::Cursor& cursor) const;
     void updateView();
     int recordCount() const;
-    void reportDamagedField();
+    void reportDamagedFields(const dbase::Cursor& cursor, const QList<int>& fields) const;
+    void reportDamagedBlock(const dbase::Cursor& cursor) const;
+    bool changedSinceShown() const;
+    void rememberShownValues();
+    // Fields whose value was not read and that the user left alone: storing them would put
+    // an empty value over the one the record holds.
+    std::vector<bool> fieldsToLeave(const dbase::Cursor& cursor) const;
+    bool checkAmount(int field, const dbase::Cursor& target);
+    QString captionOf(int field) const;
 
     const FieldModel& m_fields;
     store::RecordStore& m_store;
@@ -103,4 +127,8 @@ private:
     bool m_readOnly = false;
     long m_cardRecordNumber = 0;
     char m_recordLetter = 0;
+    // Fields that the last fill could not read, and what every editor showed after the card's
+    // record was read or stored.
+    std::vector<bool> m_unread;
+    QStringList m_shownValues;
 };

@@ -4,11 +4,22 @@
 #include "RecordRank.h"
 #include "RecordStore.h"
 #include "dbase/Cursor.h"
+#include "dbase/DbError.h"
 #include "platform/Cp1252.h"
 #include "platform/Locale.h"
 
 #include <QDate>
 #include <cmath>
+
+const QString RecordList::kDamagedText = "<Damaged>";
+
+long RecordList::recordNumberOf(const dbase::Cursor& cursor) {
+    try {
+        return std::lround(cursor.number(0));
+    } catch (const dbase::DbError&) {
+        return -2 - static_cast<long>(cursor.recordNumber());
+    }
+}
 
 bool RecordList::First() {
     const bool changed = m_listTop != 0;
@@ -74,7 +85,7 @@ RecordList::Page RecordList::fill(store::RecordStore& store, BrowsePosition& pos
                 text.prepend(' ');
             target.texts << text;
         }
-        target.recordNumber = std::lround(browse.number(0));
+        target.recordNumber = recordNumberOf(browse);
         if (target.recordNumber == cardRecordNumber)
             page.selectedRow = row;
     }
@@ -86,7 +97,7 @@ int RecordList::positionOfRecord(dbase::Cursor& browse, long recordNumber) {
     int count = 0;
     for (browse.first(); browse.hasRecord(); browse.next()) {
         ++count;
-        if (std::lround(browse.number(0)) == recordNumber)
+        if (recordNumberOf(browse) == recordNumber)
             break;
     }
     return count;
@@ -95,10 +106,21 @@ int RecordList::positionOfRecord(dbase::Cursor& browse, long recordNumber) {
 int RecordList::positionOfCardRecord(dbase::Cursor& browse, const dbase::Cursor& card) {
     if (const std::optional<int> rank = rankOfRecord(browse, card))
         return *rank;
-    return positionOfRecord(browse, std::lround(card.number(0)));
+    return positionOfRecord(browse, recordNumberOf(card));
 }
 
 QString RecordList::cellText(const dbase::Cursor& cursor, const ListColumn& column, int decimals) {
+    try {
+        return storedText(cursor, column, decimals);
+    } catch (const dbase::DbError& error) {
+        if (error.kind() != dbase::ErrorKind::Damaged)
+            throw;
+        return kDamagedText;
+    }
+}
+
+QString RecordList::storedText(const dbase::Cursor& cursor, const ListColumn& column,
+                               int decimals) {
     switch (column.kind) {
     case FieldKind::MultiLineText:
         return {};

@@ -28,10 +28,11 @@ struct ListColumn {
 
 // One row of the record list; a row past the last record holds no record and no text.
 struct ListRow {
+    static constexpr long kNoRecord = -1;
     QStringList texts;
-    long recordNumber = -1;
+    long recordNumber = kNoRecord;
 
-    bool hasRecord() const { return recordNumber >= 0; }
+    bool hasRecord() const { return recordNumber != kNoRecord; }
 };
 
 // Whether paging may go on to an earlier or a later letter when the set's end is reached.
@@ -80,9 +81,16 @@ public:
     static int positionOfRecord(dbase::Cursor& browse, long recordNumber);
     // The same, counted by keys when the tag allows it; `card` stands on the record.
     static int positionOfCardRecord(dbase::Cursor& browse, const dbase::Cursor& card);
+    // A value that cannot be read shows as kDamagedText instead of stopping the list.
     static QString cellText(const dbase::Cursor& cursor, const ListColumn& column, int decimals);
+    static const QString kDamagedText;
+    // The record's number (column 0). A number that cannot be read gives a stand-in below -1
+    // that is the record's own, so that the record can still be told from every other.
+    static long recordNumberOf(const dbase::Cursor& cursor);
 
 private:
+    static QString storedText(const dbase::Cursor& cursor, const ListColumn& column, int decimals);
+
     int m_listTop = 0;
     int m_pageSize = 1;
 };

@@ -6,6 +6,7 @@
 #include "NotAvailable.h"
 #include "Options.h"
 #include "RecordCard.h"
+#include "RecordList.h"
 #include "RecordStore.h"
 #include "ReportCommand.h"
 #include "dbase/Cursor.h"
@@ -61,9 +62,7 @@ RecordOperations::RecordOperations(RecordCard& card, const FieldModel& fields,
     m_templates.Load();
 }
 
-RecordOperations::~RecordOperations() {
-    m_templates.Save();
-}
+RecordOperations::~RecordOperations() = default;
 
 int RecordOperations::recordCount() const {
     return static_cast<int>(store::RecordStore::RecordCount(m_store.browse()));
@@ -79,7 +78,7 @@ bool RecordOperations::canPaste() const {
 
 bool RecordOperations::isCardRecord(const dbase::Cursor& cursor) const {
     return !m_card.isNewRecord() && cursor.hasRecord() &&
-           std::lround(cursor.number(0)) == m_card.cardRecordNumber();
+           RecordList::recordNumberOf(cursor) == m_card.cardRecordNumber();
 }
 
 void RecordOperations::B_NewClick() {
@@ -90,9 +89,15 @@ void RecordOperations::B_NewClick() {
         return;
     }
     m_host.focusFirstField();
-    const int index = m_templates.Find(m_newRecordTemplate);
+    const int index = templateIndex(m_newRecordTemplate);
     if (index >= 0 && m_templates.GoTo(index))
         m_card.LoadEditors(m_store.copy(), FieldStorage::LoadMode::Template);
+}
+
+int RecordOperations::templateIndex(const QString& name) {
+    // Another station may have added or deleted templates since the list was read.
+    m_templates.Load();
+    return m_templates.Find(name);
 }
 
 bool RecordOperations::confirmDeletion() {
@@ -166,6 +171,8 @@ bool RecordOperations::storeCardInto(const std::function<dbase::Cursor&()>& targ
     dbase::Cursor* cursor = nullptr;
     try {
         cursor = &target();
+        if (!m_card.CheckEditors(*cursor))
+            return false;
         cursor->edit();
         for (int i = 0; i < m_fields.count(); ++i)
             FieldStorage::store(m_fields.field(i), *cursor, FieldModel::columnOf(i),
@@ -253,10 +260,7 @@ int RecordOperations::shiftToCardRecord(dbase::Cursor& browse, int position) con
 }
 
 void RecordOperations::B_RUndoClick() {
-    if (m_card.isNewRecord())
-        m_card.clearEditors();
-    else if (dbase::Cursor* cursor = m_card.cardCursor())
-        m_card.LoadEditors(*cursor);
+    m_card.RevertToStored();
     m_host.focusRecordList();
 }
 
@@ -294,7 +298,7 @@ void RecordOperations::B_PrintClick() {
 
 void RecordOperations::ReplaceWithTemplate(const QString& name) {
     if (cardEditable()) {
-        const int index = m_templates.Find(name);
+        const int index = templateIndex(name);
         if (index >= 0 && m_templates.GoTo(index))
             m_card.LoadEditors(m_store.copy(), FieldStorage::LoadMode::Template);
         else if (index < 0 && name == store::RecordTemplates::Blank)
@@ -329,7 +333,6 @@ void RecordOperations::SaveToTemplate1Click() {
             }
         }
     }
-    m_templates.Save();
     m_host.templatesChanged();
     m_host.focusRecordList();
 }

@@ -119,6 +119,8 @@ public:
     static int positionAfterRowDeleted(int cardPosition, bool newRecord, int deletedPosition);
 
 private:
+    // The template's index in the list as the file holds it now; -1 when it has none.
+    int templateIndex(const QString& name);
     bool confirmDeletion();
     void deleteCardRecord();
     void deleteRow(int position);

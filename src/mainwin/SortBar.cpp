@@ -271,10 +271,16 @@ QMenu* TSortButton::filterMenu() {
         item->setEnabled(state != m_filterState);
     }
     menu->addSeparator();
-    // Filter templates hold filter definitions, which the filter dialog brings.
-    menu->addMenu(tr("&Load From Template"))->menuAction()->setEnabled(false);
-    menu->addAction(tr("&Save As Template"))->setEnabled(false);
-    menu->addMenu(tr("&Delete Template"))->menuAction()->setEnabled(false);
+    const QStringList templates = m_filterTemplates ? m_filterTemplates() : QStringList();
+    const auto templateMenu = [&](const QString& title, void (TSortButton::*chosen)(int)) {
+        QMenu* names = menu->addMenu(title);
+        for (int i = 0; i < templates.size(); ++i)
+            names->addAction(templates.at(i), this, [this, chosen, i] { emit(this->*chosen)(i); });
+        names->menuAction()->setEnabled(!templates.isEmpty());
+    };
+    templateMenu(tr("&Load From Template"), &TSortButton::filterTemplateLoadChosen);
+    menu->addAction(tr("&Save As Template"), this, &TSortButton::filterTemplateSaveRequested);
+    templateMenu(tr("&Delete Template"), &TSortButton::filterTemplateDeleteChosen);
     menu->addSeparator();
     menu->addAction(tr("&Help"), this, [] { platform::help().showTopic(kSortHelpTopic); });
     return menu;

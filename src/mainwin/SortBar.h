@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QMenu;
@@ -68,6 +69,10 @@ public:
     void setSortOrder(const store::SortColumns& order);
     // 0 all records, 1 normal filter, 2 reversed filter.
     void setFilterState(int state);
+    // The filter template names the filter menu offers, asked for as it opens.
+    void setFilterTemplateSource(std::function<QStringList()> names) {
+        m_filterTemplates = std::move(names);
+    }
     int filterState() const { return m_filterState; }
     QString primaryText() const;
     QString secondaryText() const;
@@ -88,6 +93,10 @@ signals:
     // The state the user chose; the window applies it.
     void sortOrderChosen(const store::SortColumns& order);
     void filterStateChosen(int state);
+    // Filter template choices, by the template's place in the list.
+    void filterTemplateLoadChosen(int index);
+    void filterTemplateSaveRequested();
+    void filterTemplateDeleteChosen(int index);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -104,6 +113,7 @@ private:
     SortChoices m_choices;
     store::SortColumns m_order;
     int m_filterState = 0;
+    std::function<QStringList()> m_filterTemplates;
     TNoFocusBitBtn* m_primary = nullptr;
     TNoFocusBitBtn* m_secondary = nullptr;
     TNoFocusBitBtn* m_filter = nullptr;

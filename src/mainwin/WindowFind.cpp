@@ -4,6 +4,7 @@
 #include "FieldLists.h"
 #include "RecordStore.h"
 #include "TemplateLayout.h"
+#include "WindowFilters.h"
 #include "_FindDlg.h"
 #include "dbase/Cursor.h"
 #include "dbase/DbError.h"
@@ -167,6 +168,9 @@ bool WindowFind::beginSearch() {
     m_window.setEnabled(false);
     // The card's record lock would keep the pass from marking it.
     card->closeCardCursor();
+    // The marks are the search's now: saving a record no longer evaluates the filter.
+    if (WindowFilters* filters = m_window.filters())
+        filters->list().setFiltersApplied(false);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "unit1.h"
 
+#include "DatabaseManager.h"
 #include "Directories.h"
 #include "DisplaySettings.h"
 #include "ExchangeCommands.h"
@@ -26,15 +27,20 @@
 #include "SortBar.h"
 #include "WindowCommands.h"
 #include "WindowFind.h"
+#include "WindowFilters.h"
 #include "WindowSettings.h"
 #include "_BtnEd.h"
 #include "_DateEd.h"
+#include "_Dbedit.h"
+#include "_LoadDlg.h"
 #include "_Lookup.h"
 #include "_Reps.h"
 #include "_SortDlg.h"
+#include "_html2.h"
 #include "_listdlg.h"
 #include "_summar1.h"
 #include "dbase/Cursor.h"
+#include "dbase/DbError.h"
 #include "platform/Cp1252.h"
 #include "platform/FileLookup.h"
 #include "platform/Messages.h"
@@ -51,6 +57,7 @@
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSessionManager>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabBar>
@@ -73,6 +80,28 @@ QString colorRule(const char* selector, const QColor& background, const QColor& 
     if (text.isValid())
         rule += QString(" color: %1;").arg(text.name());
     return rule + " }\n";
+}
+
+// A picture field whose block cannot even be located still holds something.
+bool isEmptyBlock(const dbase::Cursor& cursor, int column) {
+    try {
+        return cursor.isEmpty(column);
+    } catch (const dbase::DbError&) {
+        return false;
+    }
+}
+
+QString memoFirstLine(const dbase::Cursor& cursor, int column) {
+    try {
+        return platform::cp1252::toUnicode(cursor.text(column))
+            .section(QRegularExpression("[\\r\\n]"), 0, 0);
+    } catch (const dbase::DbError&) {
+        platform::showMessage({platform::MessageKind::Error,
+                               "Corrupt Memo Field!!! You should delete record: \r" +
+                                   platform::cp1252::toUnicode(cursor.text(2)),
+                               platform::MessageButtons::Ok, 2});
+        return {};
+    }
 }
 
 // What exchange needs to know of each field beyond its column.
@@ -119,6 +148,16 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     m_commands->attachCardMenu(m_rightPage);
     applyColors(m_colors);
     resize(980, 660);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& session) {
+        // Storing may have to ask the user something.
+        session.allowsInteraction();
+        if (!QueryEndSession())
+            session.cancel();
+    });
+}
+
+bool TForm1::QueryEndSession() {
+    return !m_card || m_card->SaveCurrentRecord();
 }
 
 void TForm1::placeLetterBar(int location) {
@@ -149,6 +188,21 @@ QWidget* TForm1::createLeftPage() {
     connect(m_sortBar, &TSortButton::sortDialogRequested, this, &TForm1::SortButton1Click);
     connect(m_sortBar, &TSortButton::filterDialogRequested, this, [this] { B_FilterClick(); });
     connect(m_sortBar, &TSortButton::filterStateChosen, this, &TForm1::ChooseFilterState);
+    m_sortBar->setFilterTemplateSource([this] {
+        return m_filters ? m_filters->templateNames() : QStringList();
+    });
+    connect(m_sortBar, &TSortButton::filterTemplateLoadChosen, this, [this](int index) {
+        if (m_filters)
+            m_filters->loadTemplate(index);
+    });
+    connect(m_sortBar, &TSortButton::filterTemplateSaveRequested, this, [this] {
+        if (m_filters)
+            m_filters->saveAsTemplate();
+    });
+    connect(m_sortBar, &TSortButton::filterTemplateDeleteChosen, this, [this](int index) {
+        if (m_filters)
+            m_filters->deleteTemplate(index);
+    });
     layout->addWidget(m_sortBar);
     m_header = new TVelkaHeader(fieldCaptions(), m_leftPage);
     connect(m_header, &TVelkaHeader::columnsChanged, this, &TForm1::VelkaHeader1HChange);
@@ -383,7 +437,8 @@ void TForm1::Next1Click() {
 void TForm1::B_RSynchroClick() {
     if (!m_card || m_card->isNewRecord() || !m_card->SaveCurrentRecord())
         return;
-    const char letter = m_card->recordLetter();
+    // The letter of the record as it is stored now: storing may have moved it to another.
+    const char letter = m_store->RecordLetter(*m_card->cardCursor());
     if (m_letters && m_letters->inForce() && letter != 0 && letter != m_letters->currentLetter())
         m_letters->GoToLetter(letter);
     const int position =
@@ -537,6 +592,11 @@ void TForm1::ChooseFilterState(int state) {
     applyFilterState(static_cast<store::FilterState>(std::clamp(state, 0, 2)));
 }
 
+void TForm1::B_FilterClick() {
+    if (m_filters)
+        m_filters->B_FilterClick();
+}
+
 void TForm1::applyFilterState(store::FilterState chosen) {
     const auto previous = m_store->filterState();
     store::TIndex& sortOrder = m_store->sortOrder();
@@ -666,6 +726,7 @@ void TForm1::finishCreation() {
         return;
     }
     updateCaption();
+    m_sortBar->setFilterState(static_cast<int>(m_store->filterState()));
     m_commands->displayModes().applyAll();
     restorePlacement();
     PageOrder::load(*m_notebook, pageOrderPath());
@@ -698,20 +759,87 @@ void TForm1::updateSortChoices() {
 
 bool TForm1::openDatabase() {
     const Directories& dirs = directories();
-    m_store = std::make_unique<store::RecordStore>(dirs.programDirectory.toStdString());
+    // One record store serves every database of the run: the card and the commands keep it.
+    if (!m_store)
+        m_store = std::make_unique<store::RecordStore>(dirs.programDirectory.toStdString());
     m_store->setLetterTabsOption(generalOptions().letterTabs);
     m_store->CreateCursors(dirs.databaseDirectory.toStdString(),
                            generalOptions().lastDatabaseFileName.toStdString());
+    // The database opens in the filter state of the last run.
+    m_filters = std::make_unique<WindowFilters>(*this, *m_store);
     if (!m_store->OpenDatabase())
         return false;
     // Lookup lists live beside the open database.
     for (const auto& field : m_fields.fields())
         if (auto* lookup = qobject_cast<TLookup*>(field.editor))
             lookup->setDirectories(dirs.databaseDirectory, dirs.programDirectory);
-    m_card = std::make_unique<RecordCard>(m_fields, *m_store, *this);
+    if (!m_card) {
+        m_card = std::make_unique<RecordCard>(m_fields, *m_store, *this);
+        createRecordOperations();
+    }
     m_card->setReadOnly(readOnlyMode());
-    createRecordOperations();
     return true;
+}
+
+void TForm1::B_LoadClick() {
+    if (!m_card || !m_card->CommitBeforeCommand())
+        return;
+    const LoginState& login = loginState();
+    store::DatabasePlaces places;
+    places.publicDirectory = directories().dataDirectory.toStdString();
+    if (!login.supervisor)
+        places.privateDirectory = directories().settingsDirectory.toStdString();
+    const store::DatabaseRights rights{login.supervisor, security::HasPublicAccess(login)};
+    std::optional<store::ChosenDatabase> chosen;
+    {
+        store::DatabaseManager manager(*m_store, places, rights);
+        chosen = runLoadDatabaseDialog(
+            manager, [] { return security::SecurityCheck(); }, this);
+    }
+    const bool same =
+        !chosen || (chosen->fileName == m_store->tableFileName() &&
+                    sameDirectory(QString::fromStdString(chosen->directory.string()),
+                                  QString::fromStdString(m_store->databaseDirectory().string())));
+    if (same)
+        updateCaption(); // the open database may have a new name
+    else
+        switchDatabase(QString::fromStdString(chosen->directory.string()),
+                       QString::fromStdString(chosen->fileName));
+}
+
+void TForm1::switchDatabase(const QString& directory, const QString& fileName) {
+    const platform::WaitCursor wait;
+    PageOrder::save(*m_notebook, pageOrderPath());
+    m_card->closeCardCursor();
+    m_store->sortOrder().StoreSortOrder(
+        store::RecordStore::sortOrderFile(m_store->databaseDirectory(), m_store->tableFileName()));
+    m_store->CloseAll();
+    const auto makeOpen = [](const QString& openDirectory, const QString& openFile) {
+        directories().databaseDirectory = openDirectory;
+        generalOptions().databaseDirectory = openDirectory;
+        generalOptions().lastDatabaseFileName = openFile;
+    };
+    const QString previousDirectory = directories().databaseDirectory;
+    const QString previousFile = generalOptions().lastDatabaseFileName;
+    // Another database starts without a filter; the window follows its index once it is open.
+    m_store->setAfterIndexHook(nullptr);
+    m_store->setFilterState(store::FilterState::Off);
+    m_store->sortOrder().filteredMode = false;
+    makeOpen(directory, fileName);
+    if (!openDatabase()) {
+        makeOpen(previousDirectory, previousFile);
+        if (!openDatabase()) {
+            m_databaseOpen = false;
+            QTimer::singleShot(0, this, &QWidget::close);
+            return;
+        }
+    }
+    m_store->setAfterIndexHook([this] { indexChanged(); });
+    m_sortBar->setFilterState(static_cast<int>(store::FilterState::Off));
+    updateCaption();
+    indexChanged();
+    m_card->ReopenAndShowFirst();
+    PageOrder::load(*m_notebook, pageOrderPath());
 }
 
 void TForm1::applyCaptions() {
@@ -812,6 +940,7 @@ void TForm1::saveSettings() {
                                         m_rightPage->width()};
     placement.write(joinPath(settings, "wnd.dat"));
     m_header->SaveHeader();
+    m_filters->save();
     m_store->sortOrder().StoreSortOrder(
         store::RecordStore::sortOrderFile(m_store->databaseDirectory(), m_store->tableFileName()));
     security::SaveChangedSecurityOptions(directories().programDirectory);
@@ -890,6 +1019,46 @@ void TForm1::B_SearchClick() {
     if (!m_find)
         m_find = std::make_unique<WindowFind>(*this, *m_store);
     m_find->open();
+}
+
+void TForm1::B_TableClick() {
+    runOnBrowseSet([this] {
+        TDbEditDlg view(*m_store, tableFieldsOf(m_fields, fieldCaptions()), readOnlyMode(), this);
+        view.setWindowState(view.windowState() | Qt::WindowMaximized);
+        view.exec();
+    });
+}
+
+void TForm1::B_HTMLClick() {
+    runOnBrowseSet([this] {
+        openHtmlWizard(this, m_store->browse(), fieldCaptions(), dateFormats(),
+                       directories().settingsDirectory);
+    });
+}
+
+void TForm1::runOnBrowseSet(const std::function<void()>& work) {
+    if (!m_card || !m_card->SaveCurrentRecord())
+        return;
+    const char letter = currentLetter();
+    // The work uses the browse cursor; the card's lock is given up meanwhile.
+    m_card->closeCardCursor();
+    m_find.reset(); // a hidden window keeps no search window open
+    hide();
+    work();
+    m_list.setListTop(0);
+    dbase::Cursor& browse = m_store->browse();
+    if (!browse.isOpen()) {
+        try {
+            browse.open(dbase::OpenMode::Shared);
+        } catch (const dbase::DbError&) {
+            // Showing the card reports the closed database.
+        }
+    }
+    show();
+    // The work may have moved the browse cursor, or added, changed or deleted records of any
+    // letter.
+    GoToLetter(letter);
+    m_card->ReopenAndShowFirst();
 }
 
 void TForm1::showFoundRecord(int position) {
@@ -1019,6 +1188,7 @@ void TForm1::updateRecordCommands() {
     const bool readOnly = readOnlyMode();
     const bool editable = m_records->cardEditable();
     CommandActions& actions = m_commands->actions();
+    actions.setEnabled(Command::New, !readOnly);
     actions.setEnabled(Command::DeleteRecord, !readOnly && editable);
     actions.setEnabled(Command::CopyRecord, !readOnly);
     actions.setEnabled(Command::UndoRecord, editable);
@@ -1040,11 +1210,10 @@ QStringList TForm1::fieldValueCaptions(const dbase::Cursor& cursor) const {
         switch (field.kind) {
         case FieldKind::Picture:
             captions << QString("<PICTURE>") +
-                            (cursor.isEmpty(column) ? " - Empty" : " - Not Empty");
+                            (isEmptyBlock(cursor, column) ? " - Empty" : " - Not Empty");
             break;
         case FieldKind::MultiLineText:
-            captions << platform::cp1252::toUnicode(cursor.text(column))
-                            .section(QRegularExpression("[\\r\\n]"), 0, 0);
+            captions << memoFirstLine(cursor, column);
             break;
         default:
             captions << RecordList::cellText(cursor, columnOfField(i), 2);
@@ -1087,11 +1256,20 @@ void TForm1::focusRecordList() {
 }
 
 void TForm1::focusFirstField() {
-    if (m_fields.count() == 0)
+    focusField(0);
+}
+
+void TForm1::focusField(int field) {
+    if (field < 0 || field >= m_fields.count())
         return;
-    const FieldModel::Field& first = m_fields.field(0);
-    m_notebook->setCurrentWidget(m_pagePanels.at(first.page));
-    first.editor->setFocus();
+    const FieldModel::Field& shown = m_fields.field(field);
+    m_notebook->setCurrentWidget(m_pagePanels.at(shown.page));
+    shown.editor->setFocus();
+}
+
+void TForm1::showDamagedFields(const QList<int>& fields) {
+    if (m_decorations)
+        m_decorations->markDamagedFields(fields);
 }
 
 void TForm1::copyBufferFilled() {

@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QAbstractButton;
@@ -31,6 +32,7 @@ class TVelkaHeader;
 class RecordTemplateMenus;
 class WindowCommands;
 class WindowFind;
+class WindowFilters;
 
 namespace dbase {
 class Cursor;
@@ -75,6 +77,9 @@ public:
     void Previous1Click() override;
     void Next1Click() override;
     void B_NewClick() override;
+    // "Load Database": after the card is stored, the database manager; the database chosen
+    // there replaces the open one.
+    void B_LoadClick() override;
     void B_ExitClick() override;
     void SortButton1Click() override;
     void B_PasswordClick() override;
@@ -82,6 +87,10 @@ public:
     void B_OptionsClick() override;
     // Opens the search window, or brings it to the front.
     void B_SearchClick() override;
+    // The table view over the browse set; the window hides until it closes.
+    void B_TableClick() override;
+    // The HTML report wizard, on the browse set while this window is hidden.
+    void B_HTMLClick() override;
     WindowFind* find() const { return m_find.get(); }
     // Puts the list on the page that holds the browse set's record `position` and shows that
     // record on the card.
@@ -138,6 +147,10 @@ public:
     // Runs after the sort order changed (or may have): switches the browse cursor to its index.
     void ApplySortChange();
     void ChooseFilterState(int state);
+    // The filter command: the "Set Filter" dialog, then what it ended with.
+    void B_FilterClick() override;
+    // Null until the database is open.
+    WindowFilters* filters() const { return m_filters.get(); }
     // Rebuilds the browse set for the filter state and shows its first record; the card was
     // stored and its table handle may be closed.
     void applyFilterState(store::FilterState state);
@@ -146,6 +159,11 @@ public:
     void setStatusText(const QString& text) override;
     void setNavigationEnabled(bool previous, bool next) override;
     void setEditorsEnabled(bool enabled) override;
+    void showDamagedFields(const QList<int>& fields) override;
+    void focusField(int field) override;
+    // The desktop session is about to end: the card is stored as a close stores it; false
+    // asks the session to stay.
+    bool QueryEndSession();
 
     // What the menus, speed bars and keys ask of the window.
     void letterTabsSettingChosen(bool enabled) override { SetLetterTabsEnabled(enabled); }
@@ -213,12 +231,18 @@ private:
     void editLookupList(QWidget* editor);
     void applyDateFormats();
     bool openDatabase();
+    // Closes the open database and opens `fileName` in `directory`, or the open one again
+    // when that fails.
+    void switchDatabase(const QString& directory, const QString& fileName);
     // Export or import with the program's dialogs; true once an import began writing records.
     bool exchangeRecords(bool importing);
     void updateCaption();
     void restorePlacement();
     void saveSettings();
     QString pageOrderPath() const;
+    // Hides the window while `work` uses the browse set (the table view, the HTML wizard), then
+    // shows the first record of the letter it showed.
+    void runOnBrowseSet(const std::function<void()>& work);
 
     FieldModel m_fields;
     ColorScheme m_colors;
@@ -261,4 +285,5 @@ private:
     QLabel* m_status = nullptr;
     QWidget* m_statusLine = nullptr;
     std::unique_ptr<WindowFind> m_find;
+    std::unique_ptr<WindowFilters> m_filters;
 };

@@ -179,6 +179,7 @@ bool PictureEditor::loadPictureFile(const QString& path) {
     m_field.loadFromFile(std::move(result.image));
     m_fileName = path;
     showPicture();
+    emit pictureFileUsed(path);
     return true;
 }
 
@@ -190,8 +191,10 @@ bool PictureEditor::savePictureFile(const QString& path) {
         platform::error(result.error);
         return false;
     }
-    if (QFileInfo::exists(path))
+    if (QFileInfo::exists(path)) {
         m_fileName = path;
+        emit pictureFileUsed(path);
+    }
     return true;
 }
 
@@ -270,6 +273,7 @@ void PictureEditor::loadField(const QByteArray& blob) {
 
 void PictureEditor::showPicture() {
     m_view->setPicture(picture());
+    emit pictureEdited();
 }
 
 void PictureEditor::changeEvent(QEvent* event) {

@@ -92,6 +92,12 @@ public:
     // The menu as the user would see it now.
     QMenu* createContextMenu();
 
+signals:
+    // The picture changed in any way.
+    void pictureEdited();
+    // The picture was loaded from this file or saved to it.
+    void pictureFileUsed(const QString& path);
+
 protected:
     PictureEditor(QString loadFilter, QString saveFilter, QWidget* parent);
 

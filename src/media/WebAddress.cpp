@@ -38,12 +38,13 @@ bool openAddress(const QString& address, const QString& serviceType) {
         return true;
     platform::showMessage(
         {platform::MessageKind::Error,
-         QCoreApplication::translate("TBrowser0", "Browser Not Found!") + '\n' +
+         platform::withShellFailure(
+             QCoreApplication::translate("TBrowser0", "Browser Not Found!") + '\n' +
              QCoreApplication::translate(
                  "TBrowser0", "You have to start your Web Browser before using this function.") +
              '\n' +
              QCoreApplication::translate("TBrowser0",
-                                         "See Help for a list of currently supported browsers."),
+                                         "See Help for a list of currently supported browsers.")),
          platform::MessageButtons::OkHelp, browserHelpTopic});
     return false;
 }

@@ -1,29 +1,92 @@
 #include "Shell.h"
 
-#include <QDesktopServices>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace platform {
 namespace {
 
+// Hands addresses to the desktop through xdg-open (or gio), whose exit status tells whether a
+// program took them: a desktop without a handler for the address says so, and its words are
+// kept for the message.
 class DesktopShell : public Shell {
 public:
     bool openDocument(const QString& path) override {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        return open(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
     }
     bool openMail(const QString& address) override {
         const QString url = address.startsWith("mailto:", Qt::CaseInsensitive)
                                 ? address
                                 : QStringLiteral("mailto:") + address;
-        return QDesktopServices::openUrl(QUrl(url));
+        return open(url);
     }
     bool openWeb(const QString& address) override {
-        return QDesktopServices::openUrl(QUrl::fromUserInput(address));
+        return open(QUrl::fromUserInput(address).toString(QUrl::FullyEncoded));
     }
     bool startProgram(const QString& program, const QStringList& arguments) override {
-        return QProcess::startDetached(program, arguments);
+        m_failure.clear();
+        if (QProcess::startDetached(program, arguments))
+            return true;
+        m_failure = QString("The program %1 could not be started.").arg(program);
+        return false;
     }
+    QString lastFailure() const override { return m_failure; }
+
+private:
+    // A handler that is still busy after this long has taken the address.
+    static constexpr int kAnswerMilliseconds = 3000;
+
+    bool open(const QString& target) {
+        m_failure.clear();
+        QString program = QStandardPaths::findExecutable("xdg-open");
+        QStringList arguments{target};
+        if (program.isEmpty()) {
+            program = QStandardPaths::findExecutable("gio");
+            arguments.prepend("open");
+        }
+        if (program.isEmpty()) {
+            m_failure = "Neither xdg-open nor gio was found to hand it to the desktop.";
+            return false;
+        }
+        // Not owned by this call: a handler that keeps running outlives it.
+        auto* process = new QProcess(QCoreApplication::instance());
+        process->setStandardOutputFile(QProcess::nullDevice());
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        process->start(program, arguments);
+        const bool started = process->waitForStarted();
+        const bool finished = started && process->waitForFinished(kAnswerMilliseconds);
+        QGuiApplication::restoreOverrideCursor();
+        if (started && !finished) {
+            QObject::connect(process, &QProcess::readyReadStandardError, process,
+                             [process] { process->readAllStandardError(); });
+            QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+            return true;
+        }
+        const bool opened =
+            finished && process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+        if (!opened)
+            m_failure = failureOf(*process, QFileInfo(program).fileName());
+        delete process;
+        return opened;
+    }
+
+    static QString failureOf(QProcess& process, const QString& name) {
+        if (process.error() == QProcess::FailedToStart)
+            return QString("%1 could not be started: %2").arg(name, process.errorString());
+        const QString said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+        if (!said.isEmpty())
+            return said;
+        if (process.exitStatus() != QProcess::NormalExit)
+            return QString("%1 stopped unexpectedly.").arg(name);
+        return QString("%1 ended with exit status %2.").arg(name).arg(process.exitCode());
+    }
+
+    QString m_failure;
 };
 
 // Until the help viewer window is installed, help is simply not shown.
@@ -47,6 +110,11 @@ Shell* setShell(Shell* shell) {
     Shell* previous = g_shell;
     g_shell = shell;
     return previous;
+}
+
+QString withShellFailure(const QString& message) {
+    const QString failure = shell().lastFailure();
+    return failure.isEmpty() ? message : message + "\r\r" + failure;
 }
 
 HelpViewer& help() {

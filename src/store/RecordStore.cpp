@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <utility>
 
 namespace store {
 namespace fs = std::filesystem;
@@ -73,6 +74,9 @@ RecordStore::~RecordStore() {
 
 void RecordStore::CreateCursors(const fs::path& databaseDirectory,
                                 const std::string& tableFileName) {
+    // Another directory has another copy table, whose record this run did not copy.
+    if (databaseDirectory != m_directory)
+        m_bufferFilled = false;
     m_directory = databaseDirectory;
     m_tableFileName = tableFileName;
     m_browse = std::make_unique<Cursor>(m_directory, m_tableFileName);
@@ -91,6 +95,8 @@ void RecordStore::attachHooks(Cursor& cursor) {
     cursor.setBeforePost([this](Cursor& record) {
         if (record.isAppending() && record.isEmpty(0))
             AssignRecordNumber(record);
+        if (m_statusHook)
+            m_statusHook(record);
     });
 }
 
@@ -98,8 +104,33 @@ bool RecordStore::OpenDatabase() {
     if (!OpenMaster() || !OpenCopyTable() || !OpenRecordTable())
         return false;
     EnsureMasterRow(m_tableFileName);
+    RaiseCounterAboveRecords();
     m_quietIndexErrors = false;
     return true;
+}
+
+void RecordStore::RaiseCounterAboveRecords() {
+    if (!findMasterRow(m_tableFileName))
+        return;
+    try {
+        const long highest = highestRecordNumber();
+        if (std::lround(m_master->number(kMasterCounter)) >= highest)
+            return;
+        // Another station numbering a record holds the row: numbering checks the records too.
+        m_master->edit();
+    } catch (const DbError&) {
+        // A counter that cannot be read is left to numbering, which reports what it meets.
+        return;
+    }
+    try {
+        // Read again under the lock: the other station may have moved it on meanwhile.
+        const long counter = std::lround(m_master->number(kMasterCounter));
+        m_master->setNumber(kMasterCounter,
+                            static_cast<double>(std::max(counter, highestRecordNumber())));
+        m_master->post();
+    } catch (const DbError&) {
+        m_master->cancel();
+    }
 }
 
 void RecordStore::CloseAll() {
@@ -260,15 +291,26 @@ bool RecordStore::OpenRecordTable() {
         rememberColumns();
         m_sortOrder.LoadSortOrder(sortOrderFile(m_directory, m_tableFileName));
         m_sortOrder.DiscardColumnsBeyond(m_browse->columnCount());
-        ApplySortOrder();
+        // The filter state of the last run gives way to all records when its index cannot be
+        // made now (another station has the table open).
+        const bool quiet = std::exchange(m_quietIndexErrors, true);
+        const bool filtered = m_filterState != FilterState::Off && ApplySortOrder();
+        m_quietIndexErrors = quiet;
+        if (!filtered) {
+            m_filterState = FilterState::Off;
+            m_sortOrder.filteredMode = false;
+            ApplySortOrder();
+        }
         return true;
     }
     if (m_lastOpenError == ErrorKind::InUse)
         return false;
+    // Earlier damaged files keep their names: the message names the one made now.
+    const std::string bad = freeBadName(m_directory);
     platform::warning("Could not Open the database! A new database will be created. The "
-                      "original file (if existed) was renamed to BAD$$$.DBF.");
+                      "original file (if existed) was renamed to " +
+                      qs(upper(bad)) + ".DBF.");
     try {
-        const std::string bad = freeBadName(m_directory);
         const auto paths = dbase::TablePaths::find(m_directory, m_tableFileName);
         for (const auto& [file, extension] :
              {std::pair{paths.dbf, ".dbf"}, std::pair{paths.dbt, ".dbt"},
@@ -281,6 +323,8 @@ bool RecordStore::OpenRecordTable() {
         attachHooks(*m_browse);
         m_browse->open(OpenMode::Shared);
         m_sortOrder.ResetSortOrder();
+        m_filterState = FilterState::Off;
+        m_sortOrder.filteredMode = false;
         rememberColumns();
         ApplySortOrder();
         return true;
@@ -346,15 +390,23 @@ bool RecordStore::findMasterRow(const std::string& fileName) {
 }
 
 long RecordStore::highestRecordNumber() {
+    // The record-number tag puts the highest number last: one step answers.
     Cursor numbers(m_directory, m_tableFileName);
     numbers.setActiveTag("IDX0");
     try {
         numbers.open(OpenMode::Shared);
-        numbers.last();
-        return numbers.hasRecord() ? std::lround(numbers.number(0)) : 0;
+        for (numbers.last(); numbers.hasRecord(); numbers.prior()) {
+            try {
+                return std::lround(numbers.number(0));
+            } catch (const DbError& error) {
+                // A number that cannot be read says nothing; the one before it does.
+                if (error.kind() != ErrorKind::Damaged)
+                    throw;
+            }
+        }
     } catch (const DbError&) {
-        return 0;
     }
+    return 0;
 }
 
 void RecordStore::AssignRecordNumber(Cursor& cursor) {
@@ -374,7 +426,9 @@ void RecordStore::AssignRecordNumber(Cursor& cursor) {
         }
     }
     try {
-        const long next = std::lround(m_master->number(kMasterCounter)) + 1;
+        // Records another program added carry numbers the counter never handed out.
+        const long next =
+            std::max(std::lround(m_master->number(kMasterCounter)), highestRecordNumber()) + 1;
         m_master->setNumber(kMasterCounter, static_cast<double>(next));
         m_master->post();
         cursor.setNumber(0, static_cast<double>(next));

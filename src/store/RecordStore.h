@@ -31,6 +31,7 @@ public:
     bool OpenDatabase();
     void CloseAll();
 
+    const std::filesystem::path& programDirectory() const { return m_programDirectory; }
     const std::filesystem::path& databaseDirectory() const { return m_directory; }
     const std::string& tableFileName() const { return m_tableFileName; }
     dbase::Cursor& browse() { return *m_browse; }
@@ -38,8 +39,11 @@ public:
     dbase::Cursor& master() { return *m_master; }
     // A new cursor on the record table, for the card.
     std::unique_ptr<dbase::Cursor> createRecordCursor() const;
-    // Numbers new records; the card cursor gets it too.
+    // Numbers new records and writes their status; the card cursor gets it too.
     void attachHooks(dbase::Cursor& cursor);
+    // Writes the status of every record stored through a cursor with the hooks (the filter's);
+    // an empty hook writes none.
+    void setStatusHook(dbase::Cursor::Hook hook) { m_statusHook = std::move(hook); }
 
     bool OpenTableWithRetry(std::unique_ptr<dbase::Cursor>& cursor, const std::string& fileName,
                             dbase::OpenMode mode);
@@ -53,6 +57,9 @@ public:
 
     void AssignRecordNumber(dbase::Cursor& cursor);
     void EnsureMasterRow(const std::string& fileName);
+    // A table filled by another program may hold numbers above the counter: the counter is
+    // raised to the highest record number, so the next new record gets a free one.
+    void RaiseCounterAboveRecords();
     void SetCounter(const std::string& fileName, long counter);
 
     // The letter tab of the cursor's record: 0 unless the primary sort column is text.
@@ -145,6 +152,7 @@ private:
     bool m_bufferFilled = false;
     std::array<std::uint32_t, 26> m_letterCounts{};
     std::function<void()> m_afterIndex;
+    dbase::Cursor::Hook m_statusHook;
 };
 
 // The name the damaged files of a table are kept under: "bad$$$", or "bad$$$" and the

@@ -76,6 +76,8 @@ TRecordTemplateForm::TRecordTemplateForm(store::RecordTemplates& templates,
 }
 
 void TRecordTemplateForm::fillList() {
+    // The list as the file holds it now: another station may have changed it.
+    m_templates.Load();
     m_list->clear();
     m_list->addItem(store::RecordTemplates::Blank);
     m_list->addItems(m_templates.names());
@@ -105,9 +107,7 @@ void TRecordTemplateForm::deleteSelected() {
     if (row <= 0 || !platform::confirm(tr("Are you sure you want to Delete selected Template?")))
         return;
     if (m_templates.Delete(row - 1))
-        delete m_list->takeItem(row);
-    m_list->setCurrentRow(0);
-    updateDeleteButton();
+        fillList();
 }
 
 void TRecordTemplateForm::accept() {
@@ -116,6 +116,7 @@ void TRecordTemplateForm::accept() {
         platform::warning(tr("You must enter Template Name (\"Blank\" is not allowed)!"));
         return;
     }
+    m_templates.Load(); // another station may have made a template of that name meanwhile
     int index = m_templates.Find(name);
     if (index < 0) {
         index = m_templates.Add(name);

@@ -28,7 +28,10 @@ bool RecordTemplates::isAllowedName(const QString& name) {
 }
 
 int RecordTemplates::Add(const QString& name) {
-    if (!isAllowedName(name) || Find(name) >= 0)
+    if (!isAllowedName(name))
+        return -1;
+    Load();
+    if (Find(name) >= 0)
         return -1;
     m_names << name;
     if (!Save()) {
@@ -41,6 +44,11 @@ int RecordTemplates::Add(const QString& name) {
 bool RecordTemplates::Delete(int index) {
     if (index < 0 || index >= count())
         return false;
+    const QString name = m_names.at(index);
+    Load();
+    index = Find(name);
+    if (index < 0)
+        return true;
     // The record goes first: a template whose record another station is writing at this moment
     // stays whole, so that the templates after it keep their records.
     if (GoTo(index)) {

@@ -25,21 +25,24 @@ public:
 
     RecordTemplates(RecordStore& store, QString listPath);
 
-    // A missing or unreadable list file gives no templates.
+    // A missing or unreadable list file gives no templates. Other stations share the file, so
+    // it is read again before every change and written only by a change.
     void Load();
-    bool Save() const;
 
     const QStringList& names() const { return m_names; }
     int count() const { return static_cast<int>(m_names.size()); }
     // The index of the template named exactly `name`, or -1.
     int Find(const QString& name) const;
     static bool isAllowedName(const QString& name);
-    // Appends a template and rewrites the list file; -1, changing nothing, when the name is not
-    // allowed or the list cannot be written.
+    // Appends a template to the list as the file now holds it and rewrites the file; -1,
+    // changing nothing, when the name is not allowed or already listed, or the list cannot be
+    // written.
     int Add(const QString& name);
-    // Removes the template and its record; the templates after it move up one place. A record
-    // that another station is writing stays with its template (false). Packing the copy table
-    // needs it exclusively and says so when another station has it open.
+    // Removes the template of that index in the list as this station read it, found again by
+    // its name in the file as it is now, with its record; the templates after it move up one
+    // place. A template another station removed already is gone (true). A record that another
+    // station is writing stays with its template (false). Packing the copy table needs it
+    // exclusively and says so when another station has it open.
     bool Delete(int index);
 
     // The copy cursor on the template's record; false when the record is missing.
@@ -51,6 +54,8 @@ public:
     QList<int> TodayColumns(int index, const QList<int>& dateColumns);
 
 private:
+    bool Save() const;
+
     RecordStore& m_store;
     QString m_listPath;
     QStringList m_names;

@@ -91,3 +91,34 @@ TEST(Startup, AListedUserWorksInHisPrivateDirectoryAndAMissingSecurityFileLetsNo
     EXPECT_TRUE(messages.texts().first().contains("missing or damaged"));
     loginState() = LoginState();
 }
+
+TEST(Startup, TheLastDatabaseOpensAgainOnlyWhileItsTableIsThere) {
+    struct Case {
+        const char* stored;
+        const char* fileOnDisk; // relative to the program directory
+        const char* opened;
+    };
+    const Case cases[] = {
+        {"data_2.dbf", "DATA/DATA_2.DBF", "data_2.dbf"},
+        {"data_2.dbf", nullptr, "data.dbf"},         // deleted since, perhaps by another station
+        {"../data_2.dbf", "data_2.dbf", "data.dbf"}, // no plain file name: a damaged file
+    };
+    for (const Case& c : cases) {
+        TempDir program;
+        ScriptedMessages messages;
+        generalOptions() = GeneralOptions();
+        securityOptions() = SecurityOptions();
+        QDir().mkpath(pathOf(program / "DATA"));
+        if (c.fileOnDisk)
+            ASSERT_TRUE(writeWholeFile(pathOf(program / c.fileOnDisk), "table"));
+        GeneralOptions stored;
+        stored.lastDatabaseFileName = c.stored;
+        stored.databaseDirectory = pathOf(program / "DATA");
+        SaveGeneralOptions(pathOf(program / "DATA"), stored);
+
+        ASSERT_TRUE(Startup::prepare(pathOf(program.path()))) << c.stored;
+        EXPECT_EQ(generalOptions().lastDatabaseFileName, c.opened) << c.stored;
+        EXPECT_EQ(directories().databaseDirectory, directories().dataDirectory) << c.stored;
+        EXPECT_TRUE(messages.shown().isEmpty()) << c.stored;
+    }
+}

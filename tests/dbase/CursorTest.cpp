@@ -91,7 +91,9 @@ TEST_F(CursorTest, RefusesValuesTheColumnCannotHold) {
     EXPECT_THROW(cursor.setText(0, "not editing"), DbError);
 }
 
-TEST_F(CursorTest, RewritingAMemoThatFitsReusesItsBlocks) {
+// A memo's blocks are never overwritten, so that no other record pointing at them and no
+// memo being replaced when the program stops is harmed; an unchanged memo is not written.
+TEST_F(CursorTest, AChangedMemoGoesToNewBlocksAndAnUnchangedOneStays) {
     Cursor cursor(dir.path(), "items.dbf");
     cursor.open();
     cursor.append();
@@ -101,16 +103,15 @@ TEST_F(CursorTest, RewritingAMemoThatFitsReusesItsBlocks) {
     const auto sizeAfterFirst = std::filesystem::file_size(dbt);
 
     cursor.edit();
-    cursor.setText(5, std::string(1000, 'b'));
+    cursor.setText(5, std::string(900, 'a'));
     cursor.post();
     EXPECT_EQ(std::filesystem::file_size(dbt), sizeAfterFirst);
-    EXPECT_EQ(cursor.text(5), std::string(1000, 'b'));
 
     cursor.edit();
-    cursor.setText(5, std::string(1100, 'c'));
+    cursor.setText(5, std::string(100, 'b'));
     cursor.post();
-    EXPECT_GT(std::filesystem::file_size(dbt), sizeAfterFirst);
-    EXPECT_EQ(cursor.text(5), std::string(1100, 'c'));
+    EXPECT_EQ(std::filesystem::file_size(dbt), sizeAfterFirst + 512);
+    EXPECT_EQ(cursor.text(5), std::string(100, 'b'));
 }
 
 TEST_F(CursorTest, NavigatesPhysicalOrderPastDeletedRecords) {

@@ -12,21 +12,6 @@ using namespace tabletest;
 
 namespace {
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-void patch(const std::filesystem::path& path, std::size_t offset, const std::string& bytes) {
-    std::string content = readFile(path);
-    content.replace(offset, bytes.size(), bytes);
-    writeFile(path, content);
-}
-
 void cut(const std::filesystem::path& path, std::size_t size) {
     std::filesystem::resize_file(path, size);
 }
@@ -90,29 +75,30 @@ TEST_F(DbfDamageTest, DamagedFilesAreReportedNeverTrusted) {
         {"dbf cut inside the descriptors", [&] { cut(dbf, 100); }, ErrorKind::Damaged},
         {"dbf shorter than its record count",
          [&] { cut(dbf, kFirstRecord + 2 * kRecordLength + 5); }, ErrorKind::Damaged},
-        {"unknown version", [&] { patch(dbf, 0, "\x42"); }, ErrorKind::Damaged},
-        {"header length past the file", [&] { patch(dbf, 8, "\xFF\xFF"); }, ErrorKind::Damaged},
-        {"record length wrong", [&] { patch(dbf, 10, "\x10\x00"); }, ErrorKind::Damaged},
-        {"descriptor end mark missing", [&] { patch(dbf, kFirstRecord - 1, "X"); },
+        {"unknown version", [&] { patchFile(dbf, 0, "\x42"); }, ErrorKind::Damaged},
+        {"header length past the file", [&] { patchFile(dbf, 8, "\xFF\xFF"); }, ErrorKind::Damaged},
+        {"record length wrong", [&] { patchFile(dbf, 10, "\x10\x00"); }, ErrorKind::Damaged},
+        {"descriptor end mark missing", [&] { patchFile(dbf, kFirstRecord - 1, "X"); },
          ErrorKind::Damaged},
-        {"unknown column kind", [&] { patch(dbf, 32 + 11, "Q"); }, ErrorKind::Damaged},
-        {"column width zero", [&] { patch(dbf, 32 + 16, std::string(1, '\0')); },
+        {"unknown column kind", [&] { patchFile(dbf, 32 + 11, "Q"); }, ErrorKind::Damaged},
+        {"column width zero", [&] { patchFile(dbf, 32 + 16, std::string(1, '\0')); },
          ErrorKind::Damaged},
-        {"deleted flag garbage", [&] { patch(dbf, kFirstRecord + kRecordLength, "#"); },
+        {"deleted flag garbage", [&] { patchFile(dbf, kFirstRecord + kRecordLength, "#"); },
          ErrorKind::Damaged},
-        {"number garbage", [&] { patch(dbf, kFirstRecord + kQty, "   12x.50 "); },
+        {"number garbage", [&] { patchFile(dbf, kFirstRecord + kQty, "   12x.50 "); },
          ErrorKind::Damaged},
-        {"date garbage", [&] { patch(dbf, kFirstRecord + kBorn, "20201340"); }, ErrorKind::Damaged},
+        {"date garbage", [&] { patchFile(dbf, kFirstRecord + kBorn, "20201340"); },
+         ErrorKind::Damaged},
         {"memo pointer past the memo file",
-         [&] { patch(dbf, kFirstRecord + kNotes, "     99999"); }, ErrorKind::Damaged},
-        {"memo pointer not a number", [&] { patch(dbf, kFirstRecord + kNotes, "    12ab  "); },
+         [&] { patchFile(dbf, kFirstRecord + kNotes, "     99999"); }, ErrorKind::Damaged},
+        {"memo pointer not a number", [&] { patchFile(dbf, kFirstRecord + kNotes, "    12ab  "); },
          ErrorKind::Damaged},
         {"memo file cut inside its header", [&] { cut(dbt, 100); }, ErrorKind::Damaged},
         {"memo file cut inside a memo", [&] { cut(dbt, 512 * 5 + 100); }, ErrorKind::Damaged},
-        {"memo block without its mark", [&] { patch(dbt, 512, "XXXX"); }, ErrorKind::Damaged},
-        {"memo length past the file", [&] { patch(dbt, 512 + 4, "\xFF\xFF\xFF\x00"); },
+        {"memo block without its mark", [&] { patchFile(dbt, 512, "XXXX"); }, ErrorKind::Damaged},
+        {"memo length past the file", [&] { patchFile(dbt, 512 + 4, "\xFF\xFF\xFF\x00"); },
          ErrorKind::Damaged},
-        {"impossible memo block size", [&] { patch(dbt, 20, "\x07\x00"); }, ErrorKind::Damaged},
+        {"impossible memo block size", [&] { patchFile(dbt, 20, "\x07\x00"); }, ErrorKind::Damaged},
         {"index cut", [&] { cut(mdx, 700); }, ErrorKind::Damaged},
         {"index overwritten", [&] { writeFile(mdx, std::string(4096, '\x5A')); },
          ErrorKind::Damaged},
@@ -138,7 +124,7 @@ TEST_F(DbfDamageTest, DamagedFilesAreReportedNeverTrusted) {
 }
 
 TEST_F(DbfDamageTest, EditingARecordWithADamagedMemoWritesNothing) {
-    patch(file("items.dbf"), kFirstRecord + kNotes, "     99999");
+    patchFile(file("items.dbf"), kFirstRecord + kNotes, "     99999");
     const std::string before = readFile(file("items.dbf"));
     Cursor cursor(dir.path(), "items.dbf");
     cursor.open();

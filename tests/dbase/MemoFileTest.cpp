@@ -65,16 +65,18 @@ TEST_F(MemoFileTest, ReadsAndExtendsDBase3MemoFiles) {
         Cursor cursor(dir.path(), "memo.dbf");
         cursor.open();
         cursor.edit();
-        cursor.setText(1, "rewritten in place");
+        cursor.setText(1, "rewritten");
         cursor.post();
         cursor.next();
         cursor.edit();
         cursor.setText(1, std::string(2000, 'n'));
         cursor.post();
     }
-    EXPECT_EQ(notes(1), "rewritten in place");
+    EXPECT_EQ(notes(1), "rewritten");
     EXPECT_EQ(notes(2), std::string(2000, 'n'));
-    EXPECT_EQ(std::filesystem::file_size(dir / "memo.dbt"), 512u * 8); // 4 new blocks
+    // Both go past the end of the file, which the header's next-block count lags behind:
+    // 1 + 4 new blocks after the 4 there were.
+    EXPECT_EQ(std::filesystem::file_size(dir / "memo.dbt"), 512u * 9);
 }
 
 TEST_F(MemoFileTest, ReadsDBase4MemoFilesWithLargerBlocks) {

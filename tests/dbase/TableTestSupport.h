@@ -5,6 +5,9 @@
 #include "dbase/TableOps.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +56,31 @@ inline std::vector<std::string> namesBackward(dbase::Cursor& cursor) {
     std::vector<std::string> names;
     for (cursor.last(); !cursor.atBegin(); cursor.prior())
         names.push_back(cursor.text(0));
+    return names;
+}
+
+inline std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Overwrites bytes in place, as damage or another program would.
+inline void patchFile(const std::filesystem::path& path, std::size_t offset,
+                      const std::string& bytes) {
+    std::string content = readFile(path);
+    content.replace(offset, bytes.size(), bytes);
+    writeFile(path, content);
+}
+
+// The names of the files in a directory: whatever an operation left behind shows here.
+inline std::set<std::string> fileNames(const std::filesystem::path& directory) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.insert(entry.path().filename().string());
     return names;
 }
 

@@ -1,5 +1,6 @@
 #include "SiteFixture.h"
 
+#include "GeneratedFiles.h"
 #include "imaging/StoredPicture.h"
 
 #include <QDir>
@@ -48,6 +49,8 @@ QStringList SiteFixture::siteFiles() const {
     QStringList files =
         QDir(siteDirectory())
             .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    // The list of generated files has tests of its own.
+    files.removeAll(html::kManifestFileName);
     files.sort();
     return files;
 }

@@ -29,6 +29,7 @@ protected:
 
     QString siteDirectory() const;
     QString page(const QString& name) const;
+    // The files and directories of the site, its list of generated files left out.
     QStringList siteFiles() const;
     // A picture file outside the site, for page pictures.
     QString pictureFile(const QString& name, const QImage& image) const;

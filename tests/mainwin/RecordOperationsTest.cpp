@@ -5,6 +5,7 @@
 #include "RecordStore.h"
 #include "RecordTemplateMenus.h"
 #include "ScriptedMessages.h"
+#include "SettingsFile.h"
 #include "StandardEditors.h"
 #include "WindowFixture.h"
 #include "_DateEd.h"
@@ -506,4 +507,41 @@ TEST_F(RecordsFixture, TheReportAndLabelDialogsSayTheyAreNotThereYet) {
     StandardRecordDialogs dialogs(nullptr);
     dialogs.openPrintDialog(TPrtDlg::ReportType::Labels, m_store.browse(), true);
     EXPECT_EQ(newMessages(), QStringList{"Not available yet."});
+}
+
+TEST_F(RecordsFixture, TemplatesAnotherStationChangedAreNeitherWrittenBackNorMixedUp) {
+    const QString listPath = QString::fromStdString((m_root / "DATA/records.tml").string());
+    addRecords({"Anvil"});
+    m_card.ShowRecordAt(0);
+    for (const char* name : {"One", "Two", "Three"}) {
+        nameEditor()->setText(name);
+        saveTemplate(name);
+    }
+    // A window of this station that read the list before the other station changed it.
+    auto older =
+        std::make_unique<RecordOperations>(m_card, m_fields, m_store, *this, *this, listPath);
+    store::RecordStore otherStation(m_root / "program");
+    otherStation.CreateCursors(dataDirectory(), "data.dbf");
+    ASSERT_TRUE(otherStation.OpenDatabase());
+    store::RecordTemplates theirs(otherStation, listPath);
+    theirs.Load();
+    ASSERT_TRUE(theirs.Delete(0)); // its pack waits for exclusive use; the pairs hold anyway
+
+    m_operations.ReplaceWithTemplate("Two");
+    EXPECT_EQ(cardName(), "Two");
+    older.reset();
+    EXPECT_EQ(readWholeFile(listPath), QByteArray("Two\r\nThree\r\n"));
+
+    nameEditor()->setText("Four");
+    saveTemplate("Four");
+    EXPECT_EQ(readWholeFile(listPath), QByteArray("Two\r\nThree\r\nFour\r\n"));
+    theirs.Load();
+    ASSERT_TRUE(theirs.GoTo(2));
+    EXPECT_EQ(otherStation.copy().text(2), "Four");
+
+    // A dialog closed without a change writes nothing over the other station's new template.
+    ASSERT_EQ(theirs.Add("Five"), 3);
+    m_fillTemplateForm = [](TRecordTemplateForm& form) { form.reject(); };
+    m_operations.SaveToTemplate1Click();
+    EXPECT_EQ(readWholeFile(listPath), QByteArray("Two\r\nThree\r\nFour\r\nFive\r\n"));
 }

@@ -117,6 +117,21 @@ TEST(Commands, ManualAndMailSayWhenTheDesktopCannotOpenThem) {
     }
 }
 
+TEST(Commands, ManualAndMailGiveTheDesktopsReasonForRefusing) {
+    ScriptedMessages messages;
+    RecordingShell shell;
+    shell.refuse("xdg-open: no method available");
+    CommandTestWindow window;
+    window.commands().actions().trigger(Command::Manual);
+    window.commands().actions().trigger(Command::EmailSupport);
+    EXPECT_EQ(messages.texts(),
+              (QStringList{"Could not load Manual.rtf file!\rTry to load Manual.rtf file into your "
+                           "word processor.\r\rxdg-open: no method available",
+                           "Could not locate your email client software!\rMake sure you have "
+                           "selected Email software in Internet Properties (Programs page).\r\r"
+                           "xdg-open: no method available"}));
+}
+
 TEST(RecordListMenu, FollowsReadOnlyModeTheCopyBufferAndTheRow) {
     RecordingShell shell;
     CommandTestWindow window;

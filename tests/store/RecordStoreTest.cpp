@@ -93,6 +93,10 @@ TEST_F(StoreFixture, MissingMemoFileKeepsTheOldTableUnderAFreeBadName) {
     EXPECT_TRUE(dbase::tableExists(data(), "bad$$$.dbf"));
     EXPECT_TRUE(dbase::tableExists(data(), "bad$$$1.dbf"));
     EXPECT_EQ(freeBadName(data()), "bad$$$2");
+    // The warning names the file the damaged table went to.
+    EXPECT_EQ(m_messages.texts().last(),
+              "Could not Open the database! A new database will be created. The original file (if "
+              "existed) was renamed to BAD$$$1.DBF.");
 }
 
 TEST_F(StoreFixture, DamagedOrMissingIndexIsRebuiltSilently) {
@@ -231,4 +235,36 @@ TEST_F(StoreFixture, WithoutExclusiveUseAMissingTagFailsAndTheOldOrderStays) {
     // An order whose tag exists still works while the other station stays.
     store->sortOrder().order = {};
     EXPECT_TRUE(store->ApplySortOrder());
+}
+
+namespace {
+
+// Runs the table tool as a user would from a shell: `dbftool load TABLE FILE.csv`.
+void loadWithTool(const fs::path& table, const std::string& csv) {
+    const fs::path file = table.parent_path() / "rows.csv";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << csv;
+    }
+    const std::string command =
+        std::string(DBFTOOL) + " load '" + table.string() + "' '" + file.string() + "' >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+} // namespace
+
+TEST_F(StoreFixture, RecordsLoadedByAnotherProgramNeverShareANumberWithNewOnes) {
+    { openStore(); }
+    loadWithTool(data() / "data.dbf", "RECNO,ITEMNAME\n2,Loaded\n3,Loaded too\n");
+    auto store = openStore();
+    ASSERT_TRUE(store->master().findKey({"data.dbf"}));
+    EXPECT_EQ(store->master().number(kMasterCounter), 3);
+    auto card = openCard(*store);
+    addRecord(*store, *card, "New");
+    EXPECT_EQ(numbersIn(data(), "data.dbf"), (std::set<long>{2, 3, 4}));
+
+    // Loaded while the program runs: the next number is checked against them too.
+    loadWithTool(data() / "data.dbf", "RECNO,ITEMNAME\n5,Late\n6,Later\n");
+    addRecord(*store, *card, "Newer");
+    EXPECT_EQ(numbersIn(data(), "data.dbf"), (std::set<long>{2, 3, 4, 5, 6, 7}));
 }

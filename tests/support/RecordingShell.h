@@ -24,10 +24,14 @@ public:
         return record("program " + program);
     }
     void showTopic(int topic) override { m_helpTopics << topic; }
+    QString lastFailure() const override { return m_answer ? QString() : m_failure; }
 
     // From now on every request is recorded and then refused, as by a desktop without the
-    // program it needs.
-    void refuse() { m_answer = false; }
+    // program it needs, giving `failure` as its reason.
+    void refuse(const QString& failure = {}) {
+        m_answer = false;
+        m_failure = failure;
+    }
 
     QStringList requests;
     const QList<QStringList>& programs() const { return m_programs; }
@@ -39,6 +43,7 @@ private:
         return m_answer;
     }
     bool m_answer = true;
+    QString m_failure;
     platform::Shell* m_previousShell = nullptr;
     platform::HelpViewer* m_previousHelp = nullptr;
     QList<QStringList> m_programs;

@@ -3,6 +3,8 @@
 #include "Csv.h"
 #include "dbase/Cursor.h"
 #include "dbase/DbError.h"
+#include "dbase/FieldText.h"
+#include "dbase/RecordLocks.h"
 #include "dbase/Table.h"
 #include "dbase/TableCheck.h"
 #include "dbase/TableOps.h"
@@ -24,6 +26,10 @@ const char* kUsage = "usage:\n"
                      "  dbftool check TABLE\n"
                      "  dbftool create TABLE --columns NAME:KIND:WIDTH[:DECIMALS],...\n"
                      "  dbftool load TABLE FILE.csv\n"
+                     "      appends each row as it is: a record number (RECNO) comes from the\n"
+                     "      file or stays empty, and master.dbf is left alone; Larkspan raises\n"
+                     "      its record counter above the highest number when it next opens\n"
+                     "      the database\n"
                      "  dbftool index TABLE TAG EXPRESSION [--descending]\n"
                      "  dbftool pack TABLE\n"
                      "  dbftool reindex TABLE\n";
@@ -88,6 +94,23 @@ std::string versionText(std::uint8_t version) {
     }
 }
 
+// What dump shows for a field that cannot be read.
+const char* kUnreadable = "#ERROR";
+
+// Every record slot of the table in physical order, read in batches, deleted flags unjudged.
+void forEachRecord(const Table& table,
+                   const std::function<void(std::uint32_t, std::string_view)>& visit) {
+    constexpr std::uint32_t kBatch = 256;
+    const std::uint32_t count = table.dbf().recordCount();
+    const auto length = static_cast<std::size_t>(table.dbf().recordLength());
+    for (std::uint32_t first = 1; first <= count; first += kBatch) {
+        const std::uint32_t n = std::min(kBatch, count - first + 1);
+        const std::string batch = table.dbf().readRecordBytes(first, n);
+        for (std::uint32_t i = 0; i < n; ++i)
+            visit(first + i, std::string_view(batch).substr(i * length, length));
+    }
+}
+
 std::string tagOptions(const TagInfo& tag) {
     std::string options = tag.descending ? "descending" : "ascending";
     if (tag.unique)
@@ -97,18 +120,28 @@ std::string tagOptions(const TagInfo& tag) {
     return options;
 }
 
-int infoCommand(Arguments& args, std::ostream& out) {
+int infoCommand(Arguments& args, std::ostream& out, std::ostream&) {
     const TableArgument table(args.positional(1)[0]);
-    const Table open(table.directory, table.fileName, OpenMode::Shared);
-    const CheckResult counts = checkTable(table.directory, table.fileName);
+    Table open(table.directory, table.fileName, OpenMode::Shared, IndexUse::Inspect);
+    const locks::ScopedLock stable(open.dbf().file().fd(), locks::kHeaderByte, LockMode::Shared);
+    const std::uint32_t records = open.dbf().refreshRecordCount();
+    std::uint32_t live = 0, damaged = 0;
+    forEachRecord(open, [&](std::uint32_t, std::string_view bytes) {
+        live += bytes[0] == DbfFile::kLiveFlag ? 1 : 0;
+        damaged += bytes[0] != DbfFile::kLiveFlag && bytes[0] != DbfFile::kDeletedFlag ? 1 : 0;
+    });
     out << "Table: " << open.paths().dbf.filename().string() << "\n"
         << "Version: " << versionText(open.dbf().version()) << "\n"
         << "Last update: " << open.dbf().lastUpdate() << "\n"
-        << "Records: " << counts.records << " (" << counts.liveRecords << " live)\n"
-        << "Columns:\n";
+        << "Records: " << records << " (" << live << " live";
+    if (damaged > 0)
+        out << ", " << damaged << " with a damaged deleted flag";
+    out << ")\nColumns:\n";
     for (const ColumnDef& column : open.columns())
         out << "  " << column.name << " " << static_cast<char>(column.kind) << " " << column.width
             << " " << column.decimals << "\n";
+    if (!open.indexProblem().empty())
+        out << "Index: " << open.indexProblem() << "\n";
     out << "Tags:\n";
     for (const TableTag& tag : open.tags())
         out << "  " << tag.info.name << " " << tag.info.expression << " (" << tagOptions(tag.info)
@@ -117,74 +150,91 @@ int infoCommand(Arguments& args, std::ostream& out) {
 }
 
 // A field as dump shows it: text in UTF-8, binary columns as their byte count.
-std::string dumpField(const Table& table, std::string_view record, const ColumnDef& column) {
-    const std::string_view raw = record.substr(static_cast<std::size_t>(column.offset),
-                                               static_cast<std::size_t>(column.width));
+std::string dumpField(const Table& table, std::uint32_t record, std::string_view bytes, int index) {
+    const ColumnDef& column = table.columns()[static_cast<std::size_t>(index)];
+    const std::string_view raw = bytes.substr(static_cast<std::size_t>(column.offset),
+                                              static_cast<std::size_t>(column.width));
     switch (column.kind) {
     case ColumnKind::Binary:
-        return std::to_string(table.memoContent(raw).size());
+        return std::to_string(table.memoText(record, index, bytes).size());
     case ColumnKind::Memo:
-        return platform::cp1252::toUtf8(table.memoContent(raw));
-    case ColumnKind::Character: {
-        const std::size_t end = raw.find_last_not_of(' ');
-        return platform::cp1252::toUtf8(end == std::string_view::npos ? ""
-                                                                      : raw.substr(0, end + 1));
-    }
-    default: {
-        const std::size_t start = raw.find_first_not_of(' ');
-        if (start == std::string_view::npos)
-            return {};
-        return std::string(raw.substr(start, raw.find_last_not_of(' ') - start + 1));
-    }
+        return platform::cp1252::toUtf8(table.memoText(record, index, bytes));
+    case ColumnKind::Character:
+        return platform::cp1252::toUtf8(trimRight(raw));
+    default:
+        if (const auto problem = storedFieldProblem(column, raw))
+            throw fieldError(ErrorKind::Damaged, record, column.name, *problem);
+        return std::string(trim(raw));
     }
 }
 
-int dumpCommand(Arguments& args, std::ostream& out) {
+// Every record goes out; a field that cannot be read shows kUnreadable and is reported, and
+// the dump goes on.
+int dumpCommand(Arguments& args, std::ostream& out, std::ostream& err) {
     const std::optional<std::string> tagName = args.option("--tag", true);
     const bool withDeleted = args.option("--deleted", false).has_value();
     const TableArgument argument(args.positional(1)[0]);
     if (tagName && withDeleted)
         throw UsageError("deleted records are in no tag: --deleted goes with physical order only");
-    Table table(argument.directory, argument.fileName, OpenMode::Shared);
+    Table table(argument.directory, argument.fileName, OpenMode::Shared, IndexUse::Inspect);
+    const locks::ScopedLock stable(table.dbf().file().fd(), locks::kHeaderByte, LockMode::Shared);
     std::vector<std::string> header;
     if (withDeleted)
         header.push_back("DELETED");
     for (const ColumnDef& column : table.columns())
         header.push_back(column.name);
     out << csv::line(header) << "\n";
-    auto print = [&](std::uint32_t number) {
-        const std::string record = table.dbf().readRecord(number);
-        const bool deleted = record[0] == DbfFile::kDeletedFlag;
+    std::uint32_t troubled = 0;
+    auto print = [&](std::uint32_t number, std::string_view bytes) {
+        const bool flagKnown = bytes[0] == DbfFile::kLiveFlag || bytes[0] == DbfFile::kDeletedFlag;
+        const bool deleted = bytes[0] == DbfFile::kDeletedFlag;
         if (deleted && !withDeleted)
             return;
+        bool whole = flagKnown;
+        if (!flagKnown)
+            err << "dbftool: record " << number
+                << ": the deleted flag is neither blank nor \"*\"\n";
         std::vector<std::string> values;
         if (withDeleted)
-            values.push_back(deleted ? "*" : "");
-        for (const ColumnDef& column : table.columns())
-            values.push_back(dumpField(table, record, column));
+            values.push_back(!flagKnown ? "?" : deleted ? "*" : "");
+        for (int column = 0; column < static_cast<int>(table.columns().size()); ++column) {
+            try {
+                values.push_back(dumpField(table, number, bytes, column));
+            } catch (const DbError& error) {
+                values.push_back(kUnreadable);
+                err << "dbftool: " << error.what() << "\n";
+                whole = false;
+            }
+        }
+        troubled += whole ? 0 : 1;
         out << csv::line(values) << "\n";
     };
-    const std::uint32_t count = table.refresh();
+    const std::uint32_t count = table.dbf().refreshRecordCount();
     if (!tagName) {
-        for (std::uint32_t number = 1; number <= count; ++number)
-            print(number);
+        forEachRecord(table, print);
+    } else {
+        if (!table.indexProblem().empty())
+            throw DbError(ErrorKind::Damaged,
+                          table.indexProblem() + " (dbftool reindex builds it anew)");
+        const int tag = table.findTag(*tagName);
+        if (tag < 0)
+            throw UsageError("no tag " + *tagName);
+        MdxIndex& index = *table.index();
+        const int indexTag = table.tags()[static_cast<std::size_t>(tag)].indexTag;
+        const MdxIndex::Guard guard(index, false);
+        for (auto entry = index.first(indexTag); entry; entry = index.next(indexTag, *entry)) {
+            if (entry->record < 1 || entry->record > count)
+                throw DbError(ErrorKind::Damaged, "the index points past the end of the table");
+            print(entry->record, table.dbf().readRecordBytes(entry->record, 1));
+        }
+    }
+    if (troubled == 0)
         return 0;
-    }
-    const int tag = table.findTag(*tagName);
-    if (tag < 0)
-        throw UsageError("no tag " + *tagName);
-    MdxIndex& index = *table.index();
-    const int indexTag = table.tags()[static_cast<std::size_t>(tag)].indexTag;
-    const MdxIndex::Guard guard(index, false);
-    for (auto entry = index.first(indexTag); entry; entry = index.next(indexTag, *entry)) {
-        if (entry->record < 1 || entry->record > count)
-            throw DbError(ErrorKind::Damaged, "the index points past the end of the table");
-        print(entry->record);
-    }
-    return 0;
+    err << "dbftool: " << troubled << " record(s) could not be read whole\n";
+    return 1;
 }
 
-int checkCommand(Arguments& args, std::ostream& out) {
+int checkCommand(Arguments& args, std::ostream& out, std::ostream&) {
     const TableArgument table(args.positional(1)[0]);
     const CheckResult result = checkTable(table.directory, table.fileName);
     for (const std::string& problem : result.problems)
@@ -228,7 +278,7 @@ std::vector<ColumnDef> parseColumns(const std::string& text) {
     return columns;
 }
 
-int createCommand(Arguments& args, std::ostream& out) {
+int createCommand(Arguments& args, std::ostream& out, std::ostream&) {
     const std::optional<std::string> columns = args.option("--columns", true);
     if (!columns)
         throw UsageError("create needs --columns");
@@ -238,7 +288,7 @@ int createCommand(Arguments& args, std::ostream& out) {
     return 0;
 }
 
-int loadCommand(Arguments& args, std::ostream& out) {
+int loadCommand(Arguments& args, std::ostream& out, std::ostream&) {
     const std::vector<std::string>& positional = args.positional(2);
     const TableArgument table(positional[0]);
     std::ifstream in(positional[1], std::ios::binary);
@@ -274,7 +324,7 @@ int loadCommand(Arguments& args, std::ostream& out) {
     return 0;
 }
 
-int indexCommand(Arguments& args, std::ostream& out) {
+int indexCommand(Arguments& args, std::ostream& out, std::ostream&) {
     const bool descending = args.option("--descending", false).has_value();
     const std::vector<std::string>& positional = args.positional(3);
     const TableArgument table(positional[0]);
@@ -285,16 +335,18 @@ int indexCommand(Arguments& args, std::ostream& out) {
     return 0;
 }
 
-int packCommand(Arguments& args, std::ostream& out) {
+int packCommand(Arguments& args, std::ostream& out, std::ostream&) {
     const TableArgument table(args.positional(1)[0]);
     packTable(table.directory, table.fileName, true);
     out << "packed " << table.fileName << "\n";
     return 0;
 }
 
-int reindexCommand(Arguments& args, std::ostream& out) {
+int reindexCommand(Arguments& args, std::ostream& out, std::ostream&) {
     const TableArgument table(args.positional(1)[0]);
-    regenerateIndexes(table.directory, table.fileName);
+    const IndexRebuild rebuilt = regenerateIndexes(table.directory, table.fileName);
+    for (const std::string& note : rebuilt.notes)
+        out << "note: " << note << "\n";
     out << "reindexed " << table.fileName << "\n";
     return 0;
 }
@@ -302,17 +354,17 @@ int reindexCommand(Arguments& args, std::ostream& out) {
 } // namespace
 
 int runDbfTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    const std::map<std::string, std::function<int(Arguments&, std::ostream&)>> commands = {
-        {"info", infoCommand},     {"dump", dumpCommand},      {"check", checkCommand},
-        {"create", createCommand}, {"load", loadCommand},      {"index", indexCommand},
-        {"pack", packCommand},     {"reindex", reindexCommand}};
+    const std::map<std::string, std::function<int(Arguments&, std::ostream&, std::ostream&)>>
+        commands = {{"info", infoCommand},     {"dump", dumpCommand},      {"check", checkCommand},
+                    {"create", createCommand}, {"load", loadCommand},      {"index", indexCommand},
+                    {"pack", packCommand},     {"reindex", reindexCommand}};
     if (arguments.empty() || !commands.count(arguments[0])) {
         err << kUsage;
         return 2;
     }
     Arguments rest(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
     try {
-        return commands.at(arguments[0])(rest, out);
+        return commands.at(arguments[0])(rest, out, err);
     } catch (const UsageError& error) {
         err << "dbftool: " << error.what() << "\n" << kUsage;
         return 2;

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 namespace chartengine {
 namespace {
@@ -88,6 +89,9 @@ QValueAxis* valueAxis(const std::vector<ChartPoint>& points) {
     auto* axis = new QValueAxis;
     axis->setRange(low, high);
     axis->applyNiceNumbers();
+    // Whole steps need no decimals.
+    const double step = (axis->max() - axis->min()) / std::max(1, axis->tickCount() - 1);
+    axis->setLabelFormat(step == std::floor(step) ? "%.0f" : "%.2f");
     return axis;
 }
 

@@ -96,9 +96,14 @@ TChartForm::TChartForm(const QString& title, const SummaryGroups& groups,
     controls->addStretch();
     controls->addWidget(m_print);
     controls->addWidget(m_close);
+    // A panel of its own width, so that hiding the page controls does not move the others.
+    auto* panel = new QWidget(this);
+    panel->setLayout(controls);
+    controls->setContentsMargins(0, 0, 0, 0);
+    panel->setFixedWidth(panel->sizeHint().width());
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(m_view, 1);
-    layout->addLayout(controls);
+    layout->addWidget(panel);
     resize(900, 600);
 
     for (int i = 0; i < m_kinds.size(); ++i)

@@ -57,7 +57,7 @@ QString SummaryDialogModel::groupCaption() const {
 
 QStringList SummaryDialogModel::columnTitles() const {
     return {groupCaption(), QCoreApplication::translate("summary", "Count"),
-            m_database.captions.value(summarySettings().numericField), "   %"};
+            headingOf(m_database.captions.value(summarySettings().numericField)), "   %"};
 }
 
 SummaryPrintout SummaryDialogModel::printout() const {

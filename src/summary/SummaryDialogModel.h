@@ -52,7 +52,7 @@ public:
     SummaryColumn sortColumn() const { return m_sortColumn; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
 
-    // The group field's caption ("" while none is chosen), "Count", the numeric field's caption
+    // The group field's heading ("" while none is chosen), "Count", the numeric field's heading
     // and "   %".
     QStringList columnTitles() const;
     QString groupCaption() const;

@@ -16,7 +16,7 @@ QList<SummaryField> fieldsWhere(const QStringList& captions,
     for (int position = 0; position < captions.size(); ++position) {
         const auto column = static_cast<std::size_t>(columnOfField(position));
         if (column < columns.size() && wanted(columns[column]))
-            fields.push_back({position, captions[position]});
+            fields.push_back({position, headingOf(captions[position])});
     }
     return fields;
 }
@@ -25,6 +25,14 @@ QList<SummaryField> fieldsWhere(const QStringList& captions,
 
 int columnOfField(int position) {
     return position + kFirstUserColumn;
+}
+
+QString headingOf(QString caption) {
+    caption.remove('&');
+    caption = caption.trimmed();
+    if (caption.endsWith(':'))
+        caption.chop(1);
+    return caption.trimmed();
 }
 
 QList<SummaryField> groupFieldChoices(const QStringList& captions,

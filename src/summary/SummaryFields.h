@@ -12,11 +12,15 @@ namespace summary {
 
 struct SummaryField {
     int position = 0;
+    // As a heading: see headingOf.
     QString caption;
     bool operator==(const SummaryField&) const = default;
 };
 
 int columnOfField(int position);
+
+// A caption as a heading: the card's trailing colon and mnemonic mark left out.
+QString headingOf(QString caption);
 
 // Every field whose column holds neither a memo nor a picture, in caption-list order.
 QList<SummaryField> groupFieldChoices(const QStringList& captions,

@@ -96,10 +96,11 @@ TEST(SummaryFieldsTest, OffersEveryFieldButMemosAndPicturesAndAddsUpDecimalField
     QStringList offered;
     for (const auto& field : summary::groupFieldChoices(captions, columns))
         offered << field.caption;
-    QStringList expected = captions;
-    expected.removeAll("Small Picture");
-    expected.removeAll("Notes");
-    expected.removeAll("Picture");
+    // Named as headings, without the card's colon.
+    QStringList expected;
+    for (const QString& caption : captions)
+        if (caption != "Small Picture:" && caption != "Notes:" && caption != "Picture:")
+            expected << caption.chopped(1);
     EXPECT_EQ(offered, expected);
 
     const auto numeric = summary::numericFieldChoices(captions, columns);

@@ -15,11 +15,12 @@ SummaryFixture::~SummaryFixture() {
 }
 
 QStringList SummaryFixture::captions() {
-    return {"Item Name",     "Producer",      "Category", "Location",      "Model Number",
-            "Serial Number", "Purchase Date", "Warranty", "Small Picture", "Quantity",
-            "Cost",          "Total Cost",    "Value",    "Total Value",   "Status",
-            "Condition",     "Custom 1",      "Custom 2", "Attachment",    "Phone Service",
-            "Notes",         "Picture"};
+    // As the card labels them.
+    return {"Item Name:",     "Producer:",      "Category:", "Location:",      "Model Number:",
+            "Serial Number:", "Purchase Date:", "Warranty:", "Small Picture:", "Quantity:",
+            "Cost:",          "Total Cost:",    "Value:",    "Total Value:",   "Status:",
+            "Condition:",     "Custom 1:",      "Custom 2:", "Attachment:",    "Phone Service:",
+            "Notes:",         "Picture:"};
 }
 
 void SummaryFixture::add(const Item& item) {

@@ -27,6 +27,7 @@ namespace {
 constexpr double kBarWidth = 0.7;
 constexpr double kDotSize = 12;
 constexpr double kRaisedDotSize = 15;
+constexpr double kPieSize = 0.6;
 
 QString valueTextOf(const ChartPoint& point) {
     if (!point.valueText.isEmpty())
@@ -162,7 +163,8 @@ void addPie(QChart& chart, const ChartModel& model) {
         slice->setBrush(brushOf(share.slice.color, model.threeD(), true));
         slice->setLabelVisible(true);
     }
-    pie->setPieSize(model.threeD() ? 0.72 : 0.75);
+    // Room around the pie for the values written beside the slices.
+    pie->setPieSize(kPieSize);
     chart.addSeries(pie);
     const QList<QLegendMarker*> markers = chart.legend()->markers(pie);
     for (qsizetype i = 0; i < markers.size() && i < static_cast<qsizetype>(shares.size()); ++i)
@@ -180,7 +182,8 @@ void build(QChart& chart, const ChartModel& model) {
         delete axis;
     }
     chart.setAnimationOptions(QChart::NoAnimation);
-    QFont titleFont = chart.titleFont();
+    // From the application's font, not the chart's, so that rebuilding never grows it.
+    QFont titleFont = QApplication::font();
     titleFont.setPointSizeF(std::max(12.0, titleFont.pointSizeF() + 2));
     titleFont.setBold(true);
     chart.setTitleFont(titleFont);

@@ -160,6 +160,17 @@ TEST_F(ChartViewTest, PieSlicesShowTheirValuesAndTheLegendTheirSharesAtTheLeft) 
     EXPECT_EQ(view.chart()->legend()->alignment(), Qt::AlignLeft);
 }
 
+TEST_F(ChartViewTest, TheTitleKeepsItsSizeThroughPagesAndKinds) {
+    ChartView view(m_model);
+    const QFont first = view.chart()->titleFont();
+    EXPECT_TRUE(first.bold());
+    m_model.nextPage();
+    m_model.setKind(ChartKind::Pie);
+    m_model.setKind(ChartKind::Lines);
+    m_model.setThreeD(false);
+    EXPECT_EQ(view.chart()->titleFont().pointSizeF(), first.pointSizeF());
+}
+
 TEST_F(ChartViewTest, APieWithNothingAboveZeroSaysSo) {
     ChartView view(m_model);
     m_model.setSlices({{"A", 0, Qt::red}, {"B", -4, Qt::blue}});

@@ -28,6 +28,9 @@ constexpr double kBarWidth = 0.7;
 constexpr double kDotSize = 12;
 constexpr double kRaisedDotSize = 15;
 constexpr double kPieSize = 0.6;
+constexpr double kNarrowSlicePercent = 5;
+constexpr double kShortArm = 0.15;
+constexpr double kLongArm = 0.35;
 
 QString valueTextOf(const ChartPoint& point) {
     if (!point.valueText.isEmpty())
@@ -156,8 +159,13 @@ void addLines(QChart& chart, const ChartModel& model) {
 void addPie(QChart& chart, const ChartModel& model) {
     const std::vector<PieShare> shares = model.pieShares();
     auto* pie = new QPieSeries;
+    bool longArm = false;
     for (const PieShare& share : shares) {
         auto* slice = pie->append(valueTextOf(share.slice), share.slice.value);
+        // Neighbouring narrow slices write their values at alternating distances, so that
+        // the values do not overlap.
+        longArm = share.percent < kNarrowSlicePercent && !longArm;
+        slice->setLabelArmLengthFactor(longArm ? kLongArm : kShortArm);
         slice->setColor(share.slice.color);
         slice->setBorderColor(model.threeD() ? share.slice.color.darker(160) : Qt::white);
         slice->setBrush(brushOf(share.slice.color, model.threeD(), true));

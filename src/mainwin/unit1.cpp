@@ -43,6 +43,7 @@
 #include "_SortDlg.h"
 #include "_html2.h"
 #include "_listdlg.h"
+#include "_summar1.h"
 #include "dbase/Cursor.h"
 #include "dbase/DbError.h"
 #include "platform/Cp1252.h"
@@ -581,6 +582,19 @@ void TForm1::B_ImportClick() {
     resetLetterTabs();
     GoToLetter('A');
     m_card->ReopenAndShowFirst();
+}
+
+void TForm1::B_SummaryClick() {
+    if (!m_store || !m_databaseOpen)
+        return;
+    try {
+        summary::openSummary({m_store->databaseDirectory(), m_store->tableFileName(),
+                              m_store->filterState(), fieldCaptions(), m_store->browse().columns(),
+                              productParameters().summaryQuantityField},
+                             this);
+    } catch (const dbase::DbError& error) {
+        platform::error(QString::fromStdString(error.what()));
+    }
 }
 
 void TForm1::ChooseFilterState(int state) {

@@ -101,6 +101,8 @@ public:
     void showFoundRecord(int position);
     void B_ExportClick() override;
     void B_ImportClick() override;
+    // The records grouped by a field, as a list and as graphs.
+    void B_SummaryClick() override;
 
     // Commands on one record: the card's, or a record list row's.
     void B_PrintClick() override { onRecords(&RecordOperations::B_PrintClick); }

@@ -668,6 +668,7 @@ QWidget* TForm1::createRightPage() {
 
 TForm1::~TForm1() {
     m_find.reset();
+    m_replace.reset();
     saveSettings();
     reports::setRecordSetHooks(nullptr);
     // The record commands write the template list as they go.
@@ -1002,9 +1003,21 @@ void TForm1::B_OptionsClick() {
 void TForm1::B_SearchClick() {
     if (!m_card)
         return;
+    if (m_replace)
+        m_replace->hide();
     if (!m_find)
         m_find = std::make_unique<WindowFind>(*this, *m_store);
     m_find->open();
+}
+
+void TForm1::Replace1Click() {
+    if (!m_card)
+        return;
+    if (m_find && m_find->dialog())
+        m_find->dialog()->close();
+    if (!m_replace)
+        m_replace = std::make_unique<WindowReplace>(*this, *m_store);
+    m_replace->open();
 }
 
 void TForm1::B_TableClick() {

@@ -2,6 +2,7 @@
 
 #include "FieldLists.h"
 #include "RecordStore.h"
+#include "TemplateLayout.h"
 #include "WindowFilters.h"
 #include "WindowFind.h"
 #include "_FindDlg.h"

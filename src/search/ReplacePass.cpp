@@ -209,17 +209,22 @@ void ReplacePass::run(Replacement& replacement, const Cursor* startAt, const Pro
         }
     }
     while (started && reader->hasRecord()) {
-        try {
-            writer->goToRecordOf(*reader);
-        } catch (const DbError& error) {
-            if (error.kind() != ErrorKind::InvalidRequest)
-                throw;
-            reader->next(); // deleted by another station since the reader saw it
-            continue;
+        // What the reader shows decides whether the writer needs to go there at all.
+        bool candidate = replaceableStatus(RaisedStatuses::statusOf(*reader), m_filter) &&
+                         replacement.mayChange(*reader);
+        if (candidate) {
+            try {
+                writer->goToRecordOf(*reader);
+            } catch (const DbError& error) {
+                if (error.kind() != ErrorKind::InvalidRequest)
+                    throw;
+                candidate = false; // deleted by another station since the reader saw it
+            }
         }
         reader->next();
         ++outcome.visited;
-        replaceOne(*writer, replacement, m_filter, outcome);
+        if (candidate)
+            replaceOne(*writer, replacement, m_filter, outcome);
         if (!progress(outcome.visited, total)) {
             outcome.stopped = true;
             break;

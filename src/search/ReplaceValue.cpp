@@ -237,6 +237,11 @@ Replacement::Result Replacement::apply(dbase::Cursor& record) const {
     return writeText(record, m_value);
 }
 
+bool Replacement::mayChange(const dbase::Cursor& record) const {
+    return m_mode != ReplaceMode::Substring ||
+           FindText::fold(record.text(m_field.column)).find(m_foldedFind) != std::string::npos;
+}
+
 Replacement::Result Replacement::applySubstring(dbase::Cursor& record) const {
     std::string text = record.text(m_field.column);
     const std::size_t at = FindText::fold(text).find(m_foldedFind);

@@ -60,6 +60,8 @@ public:
     // Writes the field of the record, which is being edited. DoesNotFit: the substring
     // replaced makes a text too long for the column or a number no longer a number.
     Result apply(dbase::Cursor& record) const;
+    // False when the record is surely left as it is: its field lacks the substring.
+    bool mayChange(const dbase::Cursor& record) const;
     // The record was stored: numbering moves on to the next number.
     void written();
 

@@ -33,9 +33,9 @@ constexpr int kQuantity = 11;
 // As often as the Replace window lets events run.
 constexpr int kEventIntervalMs = 20;
 
-const QStringList kCaptions = {"Item Name", "Producer", "Category", "Location", "Model Number",
-                               "Serial Number", "Purchase Date", "Warranty", "Small Picture",
-                               "Quantity"};
+const QStringList kCaptions = {"Item Name",     "Producer",      "Category",      "Location",
+                               "Model Number",  "Serial Number", "Purchase Date", "Warranty",
+                               "Small Picture", "Quantity"};
 
 double millisecondsOf(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();

@@ -58,8 +58,8 @@ void ReplaceModel::setSecondText(const QString& text) {
 
 void ReplaceModel::applyRules() {
     const ReplaceField* chosen = field();
-    const bool singleLine = chosen && chosen->kind != ReplaceKind::MultiLine &&
-                            chosen->kind != ReplaceKind::Date;
+    const bool singleLine =
+        chosen && chosen->kind != ReplaceKind::MultiLine && chosen->kind != ReplaceKind::Date;
     if (!singleLine)
         m_mode = ReplaceMode::Entire;
     if (numbering()) {
@@ -136,6 +136,8 @@ void ReplaceModel::Replace() {
     if (!start)
         return;
     const QString failure = runPass(*replacement, *start);
+    if (m_passEnded)
+        m_passEnded();
     m_host.endReplace();
     report(failure);
 }
@@ -147,13 +149,14 @@ QString ReplaceModel::runPass(Replacement& replacement, const ReplaceStart& star
     QString failure;
     try {
         ReplacePass(m_host.recordStore(), start.tag, start.filter)
-            .run(replacement, start.startAt,
-                 [this](int visited, int total) {
-                     if (m_progress)
-                         m_progress(visited, total);
-                     return !m_stop;
-                 },
-                 m_outcome);
+            .run(
+                replacement, start.startAt,
+                [this](int visited, int total) {
+                    if (m_progress)
+                        m_progress(visited, total);
+                    return !m_stop;
+                },
+                m_outcome);
     } catch (const dbase::DbError& error) {
         failure = QString::fromStdString(error.what());
     } catch (const std::exception& error) {

@@ -87,6 +87,8 @@ public:
     void setProgress(std::function<void(int visited, int total)> progress) {
         m_progress = std::move(progress);
     }
+    // Called when a pass has ended, before its summary shows: the window leaves its running look.
+    void setPassEnded(std::function<void()> passEnded) { m_passEnded = std::move(passEnded); }
     // "Current Record:" while a pass runs; empty otherwise.
     QString currentRecordText() const;
 
@@ -114,5 +116,6 @@ private:
     bool m_running = false;
     bool m_stop = false;
     std::function<void(int, int)> m_progress;
+    std::function<void()> m_passEnded;
     ReplaceOutcome m_outcome;
 };

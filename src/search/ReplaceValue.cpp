@@ -42,9 +42,17 @@ QString cannotStore(const QString& text) {
     return tr("The text holds a character that the database cannot store:\r\"%1\"").arg(text);
 }
 
+// The field as messages name it: its caption without the colon.
+QString nameOf(const ReplaceField& field) {
+    QString name = field.name.trimmed();
+    if (name.endsWith(':'))
+        name.chop(1);
+    return name;
+}
+
 QString tooLong(const ReplaceField& field, const QString& text) {
     return tr("\"%1\" is too long for %2, which holds at most %3 characters.")
-        .arg(text, field.name)
+        .arg(text, nameOf(field))
         .arg(field.width);
 }
 
@@ -123,7 +131,8 @@ std::variant<Replacement, QString> Replacement::prepare(const ReplaceField& fiel
         replacement.m_mode == ReplaceMode::Decrement) {
         replacement.m_number = request.startNumber;
         replacement.m_numberWidth = digitsOf(tableRecords);
-        const std::int64_t steps = tableRecords > 0 ? static_cast<std::int64_t>(tableRecords) - 1 : 0;
+        const std::int64_t steps =
+            tableRecords > 0 ? static_cast<std::int64_t>(tableRecords) - 1 : 0;
         const std::int64_t last = replacement.m_mode == ReplaceMode::Increment
                                       ? request.startNumber + steps
                                       : request.startNumber - steps;
@@ -137,7 +146,7 @@ std::variant<Replacement, QString> Replacement::prepare(const ReplaceField& fiel
                           "characters.")
                     .arg(request.startNumber)
                     .arg(last)
-                    .arg(field.name)
+                    .arg(nameOf(field))
                     .arg(field.width);
         }
         return replacement;
@@ -175,21 +184,21 @@ std::variant<Replacement, QString> Replacement::prepare(const ReplaceField& fiel
         const std::optional<dbase::Decimal> number = readNumber(request.value);
         if (!number)
             return tr("\"%1\" is not a number.\r%2 takes numbers only.")
-                .arg(request.value, field.name);
+                .arg(request.value, nameOf(field));
         const std::optional<std::string> text = columnNumber(*number, field);
         if (!text)
             return tr("%1 does not fit %2, which holds numbers of at most %3 characters with "
                       "%4 decimals.")
-                .arg(request.value, field.name)
+                .arg(request.value, nameOf(field))
                 .arg(field.width)
                 .arg(field.decimals);
         replacement.m_amount = std::strtod(text->c_str(), nullptr);
         break;
     }
     case ReplaceKind::Date: {
-        const std::optional<QDate> date = DateLayout::fromCode(field.dateFormat)
-                                              .read(request.value.trimmed(),
-                                                    platform::locale().dateSeparator, today);
+        const std::optional<QDate> date =
+            DateLayout::fromCode(field.dateFormat)
+                .read(request.value.trimmed(), platform::locale().dateSeparator, today);
         if (!date)
             return tr("\"%1\" is not a valid date.").arg(request.value);
         replacement.m_value = date->toString("yyyyMMdd").toStdString();

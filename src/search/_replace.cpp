@@ -73,8 +73,9 @@ TReplaceDlg::TReplaceDlg(ReplaceHost& host, std::vector<ReplaceField> fields, QW
     fieldLabel->setBuddy(m_fields);
 
     auto* modeLayout = new QVBoxLayout(m_modes);
-    for (const QString& caption : {tr("Replace Entire Field Contents"), tr("Replace Substring Only"),
-                                   tr("Auto-Increment"), tr("Auto-Decrement")}) {
+    for (const QString& caption :
+         {tr("Replace Entire Field Contents"), tr("Replace Substring Only"), tr("Auto-Increment"),
+          tr("Auto-Decrement")}) {
         auto* mode = new QRadioButton(caption, m_modes);
         modeLayout->addWidget(mode);
         m_modeButtons << mode;
@@ -147,12 +148,10 @@ TReplaceDlg::TReplaceDlg(ReplaceHost& host, std::vector<ReplaceField> fields, QW
             m_model.setMode(static_cast<ReplaceMode>(mode));
             showState();
         });
-    connect(m_fromFirst, &QRadioButton::toggled, this, [this](bool first) {
-        m_model.setFromFirstRecord(first);
-    });
-    connect(m_second, &QLineEdit::textEdited, this, [this](const QString& text) {
-        m_model.setSecondText(text);
-    });
+    connect(m_fromFirst, &QRadioButton::toggled, this,
+            [this](bool first) { m_model.setFromFirstRecord(first); });
+    connect(m_second, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_model.setSecondText(text); });
     connect(m_line, &QLineEdit::textChanged, this, &TReplaceDlg::valueEdited);
     connect(m_multiLine, &QPlainTextEdit::textChanged, this, &TReplaceDlg::valueEdited);
     connect(m_date, &QLineEdit::textChanged, this, &TReplaceDlg::valueEdited);
@@ -163,6 +162,10 @@ TReplaceDlg::TReplaceDlg(ReplaceHost& host, std::vector<ReplaceField> fields, QW
     connect(m_help, &QPushButton::clicked, this, showHelp);
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, showHelp);
     m_model.setProgress([this](int visited, int total) { pumpEvents(visited, total); });
+    m_model.setPassEnded([this] {
+        m_progress->hide();
+        showState();
+    });
 
     m_model.chooseField(0);
     showState();
@@ -244,8 +247,8 @@ void TReplaceDlg::showState() {
     m_second->setVisible(second);
     if (m_model.secondTextDigitsOnly()) {
         if (!m_second->validator())
-            m_second->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"),
-                                                                   m_second));
+            m_second->setValidator(
+                new QRegularExpressionValidator(QRegularExpression("[0-9]*"), m_second));
     } else if (const QValidator* digits = m_second->validator()) {
         m_second->setValidator(nullptr);
         delete digits;
@@ -304,7 +307,6 @@ void TReplaceDlg::run() {
         // The controls wait while the pass runs; only "&Stop" answers.
         m_model.Replace();
     }
-    m_progress->hide();
     showState();
 }
 

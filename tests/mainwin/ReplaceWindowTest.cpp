@@ -32,19 +32,20 @@ protected:
         openWindow(); // creates the tables
         m_window.reset();
         {
-        dbase::Cursor cursor(m_root / "DATA", "data.dbf");
-        cursor.open();
-        // Stored in reverse name order; the first five by name are marked, and every other
-        // record is in the kitchen.
-        for (int i = 9; i >= 0; --i) {
-            cursor.append();
-            cursor.setNumber(0, 10 - i);
-            cursor.setText(kItemNameColumn, QString("Item %1").arg(i, 2, 10, QChar('0')).toStdString());
-            cursor.setText(kLocationColumn, i % 2 == 0 ? "Kitchen" : "Garage");
-            cursor.setText(kMarkColumn, i < 5 ? "2" : "0");
-            cursor.post();
-        }
-        cursor.flush();
+            dbase::Cursor cursor(m_root / "DATA", "data.dbf");
+            cursor.open();
+            // Stored in reverse name order; the first five by name are marked, and every other
+            // record is in the kitchen.
+            for (int i = 9; i >= 0; --i) {
+                cursor.append();
+                cursor.setNumber(0, 10 - i);
+                cursor.setText(kItemNameColumn,
+                               QString("Item %1").arg(i, 2, 10, QChar('0')).toStdString());
+                cursor.setText(kLocationColumn, i % 2 == 0 ? "Kitchen" : "Garage");
+                cursor.setText(kMarkColumn, i < 5 ? "2" : "0");
+                cursor.post();
+            }
+            cursor.flush();
         }
         openWindow();
         store::SortColumns byName;
@@ -101,18 +102,18 @@ TEST_F(ReplaceWindowTest, KitchenBecomesPantryInExactlyTheFilteredRecords) {
     TReplaceDlg* dialog = openReplace();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->parentWidget(), nullptr) << "a disabled window would disable it too";
-    dialog->fieldList()->setCurrentIndex(dialog->fieldList()->findText("Location", Qt::MatchStartsWith));
+    dialog->fieldList()->setCurrentIndex(
+        dialog->fieldList()->findText("Location", Qt::MatchStartsWith));
     dialog->modeButton(ReplaceMode::Substring)->click();
     QTest::keyClicks(dialog->secondText(), "kitchen");
     QTest::keyClicks(dialog->lineValue(), "Pantry");
     dialog->firstRecordButton()->click();
     dialog->replaceButton()->click();
 
-    EXPECT_EQ(m_messages.texts().last(),
-              "3 records were Replaced.\r0 records failed the Replace.");
+    EXPECT_EQ(m_messages.texts().last(), "3 records were Replaced.\r0 records failed the Replace.");
     EXPECT_EQ(byName(kLocationColumn),
-              (std::vector<std::string>{"Pantry", "Garage", "Pantry", "Garage", "Pantry",
-                                        "Garage", "Kitchen", "Garage", "Kitchen", "Garage"}));
+              (std::vector<std::string>{"Pantry", "Garage", "Pantry", "Garage", "Pantry", "Garage",
+                                        "Kitchen", "Garage", "Kitchen", "Garage"}));
     EXPECT_EQ(byName(kWarrantyColumn).front(), "two years");
     EXPECT_EQ(byName(kMarkColumn),
               (std::vector<std::string>{"2", "2", "2", "2", "2", "0", "0", "0", "0", "0"}));
@@ -142,7 +143,8 @@ TEST_F(ReplaceWindowTest, NumberingQuantityFollowsTheSortOrderFromTheCardsRecord
     m_window->Next1Click();
     TReplaceDlg* dialog = openReplace();
     ASSERT_NE(dialog, nullptr);
-    dialog->fieldList()->setCurrentIndex(dialog->fieldList()->findText("Quantity", Qt::MatchStartsWith));
+    dialog->fieldList()->setCurrentIndex(
+        dialog->fieldList()->findText("Quantity", Qt::MatchStartsWith));
     dialog->modeButton(ReplaceMode::Increment)->click();
     QTest::keyClicks(dialog->secondText(), "1");
     EXPECT_TRUE(dialog->currentRecordButton()->isChecked());
@@ -153,6 +155,5 @@ TEST_F(ReplaceWindowTest, NumberingQuantityFollowsTheSortOrderFromTheCardsRecord
               (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8"}));
     EXPECT_NE(quantities[0], "1");
     EXPECT_NE(quantities[1], "1");
-    EXPECT_EQ(m_messages.texts().last(),
-              "8 records were Replaced.\r0 records failed the Replace.");
+    EXPECT_EQ(m_messages.texts().last(), "8 records were Replaced.\r0 records failed the Replace.");
 }

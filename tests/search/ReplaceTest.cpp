@@ -11,15 +11,15 @@
 #include "dbase/DbError.h"
 #include "platform/Locale.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QComboBox>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <map>
 #include <stdexcept>
 
@@ -32,11 +32,13 @@ constexpr int kLocation = 5;
 constexpr int kCustom2 = 19;
 constexpr int kNotes = 22;
 
+// The captions as the layout gives them, colon and all.
 const QStringList kCaptions = {
-    "Item Name", "Producer",    "Category",   "Location",  "Model Number", "Serial Number",
-    "Purchase Date", "Warranty", "Small Picture", "Quantity", "Cost",      "Total Cost",
-    "Value",     "Total Value", "Status",     "Condition", "Custom 1",     "Custom 2",
-    "Attachment", "Phone",      "Notes",      "Picture"};
+    "Item Name:",     "Producer:",      "Category:", "Location:",      "Model Number:",
+    "Serial Number:", "Purchase Date:", "Warranty:", "Small Picture:", "Quantity:",
+    "Cost:",          "Total Cost:",    "Value:",    "Total Value:",   "Status:",
+    "Condition:",     "Custom 1:",      "Custom 2:", "Attachment:",    "Phone:",
+    "Notes:",         "Picture:"};
 
 using Values = std::map<int, std::string>;
 
@@ -67,8 +69,7 @@ struct ReplaceDatabase : public ReplaceHost {
     }
     void sortByName(store::FilterState filter = store::FilterState::Off) {
         m_store->setFilterState(filter);
-        EXPECT_TRUE(applyOrder(*m_store, {kItemName, 0, 0, 0},
-                               filter != store::FilterState::Off));
+        EXPECT_TRUE(applyOrder(*m_store, {kItemName, 0, 0, 0}, filter != store::FilterState::Off));
     }
     // Column `column` of every record, in stored order.
     std::vector<std::string> column(int column) const {
@@ -89,7 +90,7 @@ struct ReplaceDatabase : public ReplaceHost {
     std::unique_ptr<ReplaceModel> model(const QString& field, ReplaceMode mode,
                                         const QString& value, const QString& second = {}) {
         auto replace = std::make_unique<ReplaceModel>(*this, fields());
-        replace->chooseField(replace->fieldItems().indexOf(field));
+        replace->chooseField(replace->fieldItems().indexOf(field + ":"));
         replace->setMode(mode);
         replace->setValue(value);
         replace->setSecondText(second);
@@ -165,26 +166,71 @@ TEST(ReplaceModes, EachModeWritesTheFieldInItsOwnFormatInTheWindowsOrder) {
         int written;
     };
     const Case cases[] = {
-        {"Location", ReplaceMode::Entire, "Pantry", "", kLocation,
-         {"Pantry", "Pantry", "Pantry", "Pantry"}, 4},
-        {"Location", ReplaceMode::Entire, "pANTRY", "", kLocation, // the list's spelling
-         {"Pantry", "Pantry", "Pantry", "Pantry"}, 4},
-        {"Location", ReplaceMode::Substring, "-", "abc", kLocation,
-         {"Kitchen", "Garage kitchen", "Attic", "x-yabc"}, 1},
-        {"Location", ReplaceMode::Substring, "Pantry", "KITCHEN", kLocation,
-         {"Pantry", "Garage Pantry", "Attic", "xABCyabc"}, 2},
-        {"Location", ReplaceMode::Substring, "Cellar", "", kLocation, // no substring: whole field
-         {"Cellar", "Cellar", "Cellar", "Cellar"}, 4},
+        {"Location",
+         ReplaceMode::Entire,
+         "Pantry",
+         "",
+         kLocation,
+         {"Pantry", "Pantry", "Pantry", "Pantry"},
+         4},
+        {"Location",
+         ReplaceMode::Entire,
+         "pANTRY",
+         "",
+         kLocation, // the list's spelling
+         {"Pantry", "Pantry", "Pantry", "Pantry"},
+         4},
+        {"Location",
+         ReplaceMode::Substring,
+         "-",
+         "abc",
+         kLocation,
+         {"Kitchen", "Garage kitchen", "Attic", "x-yabc"},
+         1},
+        {"Location",
+         ReplaceMode::Substring,
+         "Pantry",
+         "KITCHEN",
+         kLocation,
+         {"Pantry", "Garage Pantry", "Attic", "xABCyabc"},
+         2},
+        {"Location",
+         ReplaceMode::Substring,
+         "Cellar",
+         "",
+         kLocation, // no substring: whole field
+         {"Cellar", "Cellar", "Cellar", "Cellar"},
+         4},
         {"Custom 2", ReplaceMode::Increment, "", "1", kCustom2, {"4", "1", "3", "2"}, 4},
         {"Quantity", ReplaceMode::Decrement, "", "10", kQuantity, {"7", "10", "8", "9"}, 4},
-        {"Quantity", ReplaceMode::Entire, "1,234", "", kQuantity,
-         {"1234", "1234", "1234", "1234"}, 4},
-        {"Cost", ReplaceMode::Entire, "-12.5", "", kCost,
-         {"-12.50", "-12.50", "-12.50", "-12.50"}, 4},
-        {"Purchase Date", ReplaceMode::Entire, "7/3/2024", "", kPurchaseDate,
-         {"20240703", "20240703", "20240703", "20240703"}, 4},
-        {"Notes", ReplaceMode::Entire, "two\nlines", "", kNotes,
-         {"two\r\nlines", "two\r\nlines", "two\r\nlines", "two\r\nlines"}, 4},
+        {"Quantity",
+         ReplaceMode::Entire,
+         "1,234",
+         "",
+         kQuantity,
+         {"1234", "1234", "1234", "1234"},
+         4},
+        {"Cost",
+         ReplaceMode::Entire,
+         "-12.5",
+         "",
+         kCost,
+         {"-12.50", "-12.50", "-12.50", "-12.50"},
+         4},
+        {"Purchase Date",
+         ReplaceMode::Entire,
+         "7/3/2024",
+         "",
+         kPurchaseDate,
+         {"20240703", "20240703", "20240703", "20240703"},
+         4},
+        {"Notes",
+         ReplaceMode::Entire,
+         "two\nlines",
+         "",
+         kNotes,
+         {"two\r\nlines", "two\r\nlines", "two\r\nlines", "two\r\nlines"},
+         4},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(std::string(each.field) + " " + each.value + " " + each.second);
@@ -209,15 +255,16 @@ TEST(ReplaceFilter, OnlyTheRecordsTheFilterShowsAreNumberedInOrderZeroFilledToTh
         store::FilterState filter;
         bool numberedWhenMarked;
     };
-    for (const Case& each : {Case{store::FilterState::Normal, true},
-                             Case{store::FilterState::Reversed, false}}) {
+    for (const Case& each :
+         {Case{store::FilterState::Normal, true}, Case{store::FilterState::Reversed, false}}) {
         SCOPED_TRACE(static_cast<int>(each.filter));
         ReplaceDatabase db;
         std::vector<Values> records;
         // Stored in reverse name order, every fifth one marked ("3" as well as "2").
         for (int i = 249; i >= 0; --i)
-            records.push_back({{kItemName, QString("Item %1").arg(i, 3, 10, QChar('0')).toStdString()},
-                               {kMark, i % 5 == 0 ? (i % 10 == 0 ? "2" : "3") : (i % 2 ? "1" : "0")}});
+            records.push_back(
+                {{kItemName, QString("Item %1").arg(i, 3, 10, QChar('0')).toStdString()},
+                 {kMark, i % 5 == 0 ? (i % 10 == 0 ? "2" : "3") : (i % 2 ? "1" : "0")}});
         db.addRecords(records);
         const std::string before = db.statuses();
         db.sortByName(each.filter);
@@ -265,7 +312,9 @@ TEST(ReplaceWriteOnce, ARecordTheChangeMovesLaterInTheOrderIsWrittenOnce) {
 }
 
 TEST_F(ReplaceFixture, FromTheCurrentRecordTheRecordsBeforeItStayAndNothingToDoIsSaid) {
-    addRecords({{{kItemName, "Delta"}}, {{kItemName, "Alpha"}}, {{kItemName, "Charlie"}},
+    addRecords({{{kItemName, "Delta"}},
+                {{kItemName, "Alpha"}},
+                {{kItemName, "Charlie"}},
                 {{kItemName, "Bravo"}}});
     sortByName();
     startAt("Bravo");
@@ -366,9 +415,9 @@ TEST_F(ReplaceFixture, ARecordAnotherStationHoldsIsSkippedAndCountedNeverWaitedF
     other.edit(); // Bravo is on another station's card
     auto replace = model("Location", ReplaceMode::Entire, "Attic");
     replace->setFromFirstRecord(true);
-    EXPECT_EQ(run(*replace),
-              (QStringList{kWarning, summary(2, 1) +
-                                         "\r1 Record(s) Skipped - In Use By Someone Else."}));
+    EXPECT_EQ(
+        run(*replace),
+        (QStringList{kWarning, summary(2, 1) + "\r1 Record(s) Skipped - In Use By Someone Else."}));
     EXPECT_EQ(column(kLocation), (std::vector<std::string>{"Attic", "", "Attic"}));
     other.cancel();
     EXPECT_EQ(statuses(), "222");
@@ -419,7 +468,8 @@ TEST_F(ReplaceFixture, AValueThatDoesNotFitIsRefusedBeforeAnythingIsWritten) {
         {"Cost", ReplaceMode::Entire, "1234567890123", "",
          "1234567890123 does not fit Cost, which holds numbers of at most 15 characters with 2 "
          "decimals."},
-        {"Purchase Date", ReplaceMode::Entire, "2/30/2024", "", "\"2/30/2024\" is not a valid date."},
+        {"Purchase Date", ReplaceMode::Entire, "2/30/2024", "",
+         "\"2/30/2024\" is not a valid date."},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.message.toStdString());
@@ -435,7 +485,7 @@ TEST_F(ReplaceFixture, AValueThatDoesNotFitIsRefusedBeforeAnythingIsWritten) {
     // Numbering checks the last number the table's records could take.
     const std::vector<ReplaceField> all = fields();
     const ReplaceField quantity = *std::find_if(
-        all.begin(), all.end(), [](const ReplaceField& each) { return each.name == "Quantity"; });
+        all.begin(), all.end(), [](const ReplaceField& each) { return each.name == "Quantity:"; });
     ReplaceRequest numbering{ReplaceMode::Increment, {}, {}, 1};
     const QDate today(2024, 7, 3);
     EXPECT_TRUE(std::holds_alternative<Replacement>(
@@ -450,7 +500,7 @@ TEST_F(ReplaceFixture, TheInputsFollowTheFieldAndTheMode) {
     addRecords({{{kItemName, "Alpha"}}});
     ReplaceModel replace(*this, fields());
     EXPECT_EQ(replace.fieldItems().size(), 20) << "no picture fields";
-    EXPECT_EQ(replace.fieldItems().first(), "Item Name");
+    EXPECT_EQ(replace.fieldItems().first(), "Item Name:");
     struct Case {
         const char* field;
         ReplaceMode chosen;
@@ -473,7 +523,7 @@ TEST_F(ReplaceFixture, TheInputsFollowTheFieldAndTheMode) {
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.field);
-        replace.chooseField(replace.fieldItems().indexOf(each.field));
+        replace.chooseField(replace.fieldItems().indexOf(QString(each.field) + ":"));
         replace.setMode(each.chosen);
         EXPECT_EQ(replace.mode(), each.mode);
         EXPECT_EQ(replace.valueInput(), each.input);
@@ -483,7 +533,7 @@ TEST_F(ReplaceFixture, TheInputsFollowTheFieldAndTheMode) {
         }
     }
     // Numbering needs no value; the other modes need one.
-    replace.chooseField(replace.fieldItems().indexOf("Location"));
+    replace.chooseField(replace.fieldItems().indexOf("Location:"));
     replace.setMode(ReplaceMode::Entire);
     replace.setValue({});
     EXPECT_FALSE(replace.replaceEnabled());
@@ -511,14 +561,14 @@ TEST_F(ReplaceFixture, TheWindowNumbersTheRecordsAsAUserDrivesItAndHidesOnClose)
     EXPECT_TRUE(window->currentRecordButton()->isChecked());
     EXPECT_FALSE(window->stopButton()->isEnabled());
 
-    window->fieldList()->setCurrentIndex(window->fieldList()->findText("Notes"));
+    window->fieldList()->setCurrentIndex(window->fieldList()->findText("Notes:"));
     EXPECT_EQ(window->shownValueInput(), window->multiLineValue());
     EXPECT_FALSE(window->modeButton(ReplaceMode::Increment)->isEnabled());
 
-    window->fieldList()->setCurrentIndex(window->fieldList()->findText("Purchase Date"));
+    window->fieldList()->setCurrentIndex(window->fieldList()->findText("Purchase Date:"));
     EXPECT_EQ(window->shownValueInput(), window->dateValue());
 
-    window->fieldList()->setCurrentIndex(window->fieldList()->findText("Quantity"));
+    window->fieldList()->setCurrentIndex(window->fieldList()->findText("Quantity:"));
     EXPECT_EQ(window->shownValueInput(), window->lineValue());
     QTest::keyClicks(window->lineValue(), "5");
     EXPECT_TRUE(window->replaceButton()->isEnabled());
@@ -540,7 +590,7 @@ TEST_F(ReplaceFixture, TheWindowNumbersTheRecordsAsAUserDrivesItAndHidesOnClose)
     window->closeButton()->click();
     EXPECT_FALSE(window->isVisible());
     window->show();
-    EXPECT_EQ(window->fieldList()->currentText(), "Quantity") << "hidden, not destroyed";
+    EXPECT_EQ(window->fieldList()->currentText(), "Quantity:") << "hidden, not destroyed";
     EXPECT_TRUE(window->modeButton(ReplaceMode::Increment)->isChecked());
     delete window;
 }

@@ -1,9 +1,11 @@
 #include "Directories.h"
 #include "GuardedApplication.h"
+#include "HelpCommands.h"
 #include "Product.h"
 #include "Startup.h"
 #include "TerminationSignals.h"
 #include "Unit3.h"
+#include "platform/HelpKey.h"
 #include "platform/HelpWindow.h"
 #include "platform/MessageBoxResponder.h"
 
@@ -60,6 +62,8 @@ int main(int argc, char* argv[]) {
         QDir(QApplication::applicationDirPath() + "/help"),
         QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/help.ini");
     platform::setHelp(&helpWindow);
+    platform::HelpKeyFilter helpKey;
+    app.installEventFilter(&helpKey);
 
     // A stop request may come at any moment, even while a question or a dialog is open: no
     // new question is asked (each gets the answer that changes nothing), open dialogs and
@@ -90,6 +94,7 @@ int main(int argc, char* argv[]) {
     int status = 0;
     if (Startup::prepare(QApplication::applicationDirPath())) {
         TForm3 window;
+        platform::setHelpTopic(&window, HelpCommands::kWindowHelpTopic);
         if (window.databaseOpen() && !terminating) {
             window.show();
             QTimer::singleShot(0, &window, [] { Startup::checkLastShutdown(); });

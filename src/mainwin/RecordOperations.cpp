@@ -3,7 +3,7 @@
 #include "DeleteConfirmDialog.h"
 #include "FieldModel.h"
 #include "FieldStorage.h"
-#include "NotAvailable.h"
+#include "LabelCommand.h"
 #include "Options.h"
 #include "RecordCard.h"
 #include "RecordList.h"
@@ -36,13 +36,12 @@ std::optional<TPrtDlg::ReportType> StandardRecordDialogs::choosePrint(const QStr
     return dialog.reportType();
 }
 
-// The label dialog comes with a later version of the program.
 void StandardRecordDialogs::openPrintDialog(TPrtDlg::ReportType type, dbase::Cursor& data,
                                             bool currentRecordOnly) {
     if (type == TPrtDlg::ReportType::StandardReport)
         reports::openReportDialog(m_parent, data, currentRecordOnly);
     else
-        showNotAvailableYet();
+        labels::openLabelDialog(m_parent, data, currentRecordOnly);
 }
 
 std::optional<RecordDialogs::TemplateChoice>

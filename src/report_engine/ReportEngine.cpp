@@ -143,6 +143,22 @@ double ReportEngine::textWidth(const QString& text) {
     return m_measure.width(m_font, text);
 }
 
+QString ReportEngine::fittingStart(const QString& text, double width) {
+    if (textWidth(text) <= width)
+        return text;
+    // Widths grow with the length, so the longest fitting start is found by halving.
+    int low = 0;
+    int high = static_cast<int>(text.size());
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (textWidth(text.left(middle)) <= width)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return text.left(low);
+}
+
 void ReportEngine::clearTabs() {
     m_tabs.clear();
     m_tabLefts.clear();

@@ -118,6 +118,9 @@ public:
     void printHeader(const QString& text, Justify justify);
     void printFooter(const QString& text, Justify justify);
     double textWidth(const QString& text);
+    // The longest start of `text` no wider than `width`: empty when not even one character
+    // fits.
+    QString fittingStart(const QString& text, double width);
 
     // --- Tab stops.
     void clearTabs();

@@ -33,11 +33,11 @@ void LetterRangeLift::beforeReport() {
     m_goToLetter('A');
 }
 
-void LetterRangeLift::afterReport() {
+void LetterRangeLift::afterReportAt(char letter) {
     if (!m_lifted)
         return;
     m_store.setLetterTabsOption(kLetterTabsOn);
-    m_goToLetter(m_lifted);
+    m_goToLetter(letter);
     m_lifted = 0;
 }
 

@@ -18,6 +18,12 @@ public:
     virtual void beforeReport() = 0;
     // After the report: the window's set as it was.
     virtual void afterReport() = 0;
+    // After labels, which leave the window on `letter` rather than on the letter it showed;
+    // hooks that know no letters just end the report.
+    virtual void afterReportAt(char letter) {
+        (void)letter;
+        afterReport();
+    }
 };
 
 // The main window registers its hooks while it is open; null when none are registered.
@@ -35,7 +41,8 @@ public:
           m_goToLetter(std::move(goToLetter)) {}
 
     void beforeReport() override;
-    void afterReport() override;
+    void afterReport() override { afterReportAt(m_lifted); }
+    void afterReportAt(char letter) override;
 
 private:
     store::RecordStore& m_store;

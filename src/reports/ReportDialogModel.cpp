@@ -1,5 +1,6 @@
 #include "ReportDialogModel.h"
 
+#include "FieldLines.h"
 #include "ReportPage.h"
 #include "platform/Locale.h"
 
@@ -109,19 +110,6 @@ void ReportDialogModel::selectIncluded(int index) {
     m_includedSelection = index >= 0 && index < m_entries.size() ? index : -1;
 }
 
-int ReportDialogModel::leadOf(int entry) const {
-    while (entry > 0 && m_entries[entry].inLine)
-        --entry;
-    return entry;
-}
-
-int ReportDialogModel::groupEnd(int lead) const {
-    int end = lead + 1;
-    while (end < m_entries.size() && m_entries[end].inLine)
-        ++end;
-    return end;
-}
-
 void ReportDialogModel::moveSelectionInAll() {
     if (m_allSelection + 1 < m_fields.size())
         ++m_allSelection;
@@ -131,15 +119,17 @@ void ReportDialogModel::include() {
     if (m_allSelection < 0)
         return;
     const int at = m_includedSelection < 0 ? static_cast<int>(m_entries.size())
-                                           : groupEnd(m_includedSelection);
+                                           : fieldlines::lineEnd(m_entries, m_includedSelection);
     m_entries.insert(at, {m_allSelection, false, defaultWidth(m_allSelection)});
     m_includedSelection = at;
     moveSelectionInAll();
 }
 
 bool ReportDialogModel::canIncludeInSameLine() const {
-    return m_allSelection >= 0 && m_includedSelection >= 0 && !isMemoOrPicture(m_allSelection) &&
-           !isMemoOrPicture(m_entries[leadOf(m_includedSelection)].fieldIndex);
+    if (m_allSelection < 0 || m_includedSelection < 0)
+        return false;
+    const int lead = fieldlines::leadOf(m_entries, m_includedSelection);
+    return !isMemoOrPicture(m_allSelection) && !isMemoOrPicture(m_entries[lead].fieldIndex);
 }
 
 void ReportDialogModel::includeInSameLine() {
@@ -159,12 +149,7 @@ void ReportDialogModel::includeAll() {
 }
 
 void ReportDialogModel::exclude() {
-    if (m_includedSelection < 0)
-        return;
-    const int end = m_entries[m_includedSelection].inLine ? m_includedSelection + 1
-                                                          : groupEnd(m_includedSelection);
-    m_entries.remove(m_includedSelection, end - m_includedSelection);
-    m_includedSelection = std::min<int>(m_includedSelection, m_entries.size() - 1);
+    m_includedSelection = fieldlines::remove(m_entries, m_includedSelection);
 }
 
 void ReportDialogModel::excludeAll() {
@@ -173,47 +158,11 @@ void ReportDialogModel::excludeAll() {
 }
 
 void ReportDialogModel::moveUp() {
-    const int selected = m_includedSelection;
-    if (selected < 0)
-        return;
-    if (m_entries[selected].inLine) {
-        if (selected > 0 && m_entries[selected - 1].inLine) {
-            m_entries.swapItemsAt(selected, selected - 1);
-            m_includedSelection = selected - 1;
-        }
-        return;
-    }
-    if (selected == 0)
-        return;
-    const int previous = leadOf(selected - 1);
-    const int end = groupEnd(selected);
-    const QList<TReportField> group = m_entries.mid(selected, end - selected);
-    m_entries.remove(selected, end - selected);
-    for (int i = 0; i < group.size(); ++i)
-        m_entries.insert(previous + i, group[i]);
-    m_includedSelection = previous;
+    m_includedSelection = fieldlines::moveUp(m_entries, m_includedSelection);
 }
 
 void ReportDialogModel::moveDown() {
-    const int selected = m_includedSelection;
-    if (selected < 0)
-        return;
-    if (m_entries[selected].inLine) {
-        if (selected + 1 < m_entries.size() && m_entries[selected + 1].inLine) {
-            m_entries.swapItemsAt(selected, selected + 1);
-            m_includedSelection = selected + 1;
-        }
-        return;
-    }
-    const int end = groupEnd(selected);
-    if (end >= m_entries.size())
-        return;
-    const int nextEnd = groupEnd(end);
-    const QList<TReportField> next = m_entries.mid(end, nextEnd - end);
-    m_entries.remove(end, nextEnd - end);
-    for (int i = 0; i < next.size(); ++i)
-        m_entries.insert(selected + i, next[i]);
-    m_includedSelection = selected + static_cast<int>(next.size());
+    m_includedSelection = fieldlines::moveDown(m_entries, m_includedSelection);
 }
 
 bool ReportDialogModel::widthShown() const {

@@ -106,8 +106,6 @@ public:
 private:
     bool isMemoOrPicture(int fieldIndex) const;
     std::uint16_t defaultWidth(int fieldIndex) const;
-    int leadOf(int entry) const;
-    int groupEnd(int lead) const;
     void applyLayoutRule();
     void moveSelectionInAll();
 

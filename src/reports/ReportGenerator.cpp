@@ -137,19 +137,7 @@ QString ReportGenerator::valueText(const Entry& lead, bool trimmed) const {
 }
 
 QString ReportGenerator::trimmedToWidth(QString text, double width) {
-    if (width <= 0 || m_engine.textWidth(text) <= width)
-        return text;
-    // The longest start that fits: the same as dropping the last character until it fits.
-    int low = 0;
-    int high = static_cast<int>(text.size());
-    while (low < high) {
-        const int middle = (low + high + 1) / 2;
-        if (m_engine.textWidth(text.left(middle)) <= width)
-            low = middle;
-        else
-            high = middle - 1;
-    }
-    return text.left(low);
+    return width <= 0 ? text : m_engine.fittingStart(text, width);
 }
 
 const QImage& ReportGenerator::picture(int entry) {

@@ -27,13 +27,21 @@ public:
     bool run(ReportOutput output, const TReportRec& definition,
              const ReportGenerator::Source& source);
 
+    // The steps every printout takes: `events` composed by `engine` into the printer the user
+    // picks (or a PDF file when the system has none) or into the preview, through the status
+    // window. `afterRun` is told when the status window has closed, before any preview.
+    bool runPages(ReportOutput output, reportengine::ReportEngine& engine,
+                  reportengine::PageEvents& events, bool centimetres,
+                  const std::function<void()>& afterRun = {});
+
     // Opens the preview window; tests replace it to look at the pages instead.
     using PreviewOpener = std::function<void(const reportengine::PageList&, bool centimetres)>;
     void setPreviewOpener(PreviewOpener opener) { m_openPreview = std::move(opener); }
 
 private:
-    bool runThroughStatusWindow(reportengine::ReportEngine& engine, ReportGenerator& generator,
-                                reportengine::PageTarget& target);
+    bool runThroughStatusWindow(reportengine::ReportEngine& engine,
+                                reportengine::PageEvents& events, reportengine::PageTarget& target,
+                                const std::function<void()>& afterRun);
 
     QWidget* m_parent;
     reportengine::OutputChooser& m_chooser;

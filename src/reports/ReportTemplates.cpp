@@ -20,19 +20,15 @@ constexpr const char* kDamagedCopyName = "report.bad";
 
 TReportList::LoadResult loadReportTemplates(TReportList& list, const QString& settingsDirectory) {
     const TReportList::LoadResult result = list.LoadReports(settingsDirectory);
-    static QSet<QString> told;
-    if (result == TReportList::LoadResult::Damaged && !told.contains(settingsDirectory)) {
-        told.insert(settingsDirectory);
-        const QString damaged = settingsFilePath(settingsDirectory, TReportList::FileName);
-        const QString copy = joinPath(settingsDirectory, kDamagedCopyName);
-        QFile::remove(copy);
-        QFile::copy(damaged, copy);
-        platform::warning(QCoreApplication::translate(
-            "reports",
-            "The file of saved report templates (report.dat) is damaged.\rThe %n template(s) "
-            "before the damage can be used; a copy of the damaged file was kept as report.bad.",
-            nullptr, list.count()));
-    }
+    if (result == TReportList::LoadResult::Damaged)
+        keepDamagedFile(
+            settingsDirectory, TReportList::FileName, kDamagedCopyName,
+            QCoreApplication::translate(
+                "reports",
+                "The file of saved report templates (report.dat) is damaged.\rThe %n template(s) "
+                "before the damage can be used; a copy of the damaged file was kept as "
+                "report.bad.",
+                nullptr, list.count()));
     return result;
 }
 
@@ -41,12 +37,7 @@ std::optional<QString> saveReportTemplate(const TReportRec& definition,
                                           const std::function<std::optional<QString>()>& askName) {
     TReportList list;
     loadReportTemplates(list, settingsDirectory);
-    std::optional<QString> name;
-    while ((name = askName())) {
-        if (!name->isEmpty() && list.FindByName(*name) < 0)
-            break;
-        platform::information(tr("This Name Is Already In Use. Please Try Again."));
-    }
+    const std::optional<QString> name = askUnusedName(list.names(), askName);
     if (!name)
         return std::nullopt;
     TReportRec saved = definition;
@@ -58,6 +49,30 @@ std::optional<QString> saveReportTemplate(const TReportRec& definition,
         return std::nullopt;
     }
     return name;
+}
+
+std::optional<QString> askUnusedName(const QStringList& used,
+                                     const std::function<std::optional<QString>()>& askName) {
+    std::optional<QString> name;
+    while ((name = askName())) {
+        if (!name->isEmpty() && !used.contains(*name))
+            break;
+        platform::information(tr("This Name Is Already In Use. Please Try Again."));
+    }
+    return name;
+}
+
+void keepDamagedFile(const QString& directory, const QString& fileName, const QString& copyName,
+                     const QString& message) {
+    const QString damaged = settingsFilePath(directory, fileName);
+    static QSet<QString> told;
+    if (told.contains(damaged))
+        return;
+    told.insert(damaged);
+    const QString copy = joinPath(directory, copyName);
+    QFile::remove(copy);
+    QFile::copy(damaged, copy);
+    platform::warning(message);
 }
 
 } // namespace reports

@@ -3,6 +3,7 @@
 #include "_Reps.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -19,5 +20,16 @@ TReportList::LoadResult loadReportTemplates(TReportList& list, const QString& se
 std::optional<QString> saveReportTemplate(const TReportRec& definition,
                                           const QString& settingsDirectory,
                                           const std::function<std::optional<QString>()>& askName);
+
+// Asks with `askName` until the name is neither empty nor one of `used` (exact comparison),
+// saying "This Name Is Already In Use. Please Try Again." after each refused one; none when the
+// user cancelled.
+std::optional<QString> askUnusedName(const QStringList& used,
+                                     const std::function<std::optional<QString>()>& askName);
+
+// A settings file that could be read only in part: copies it to `copyName` beside it before
+// anything can replace it, and tells the user `message`, once in the run for each file.
+void keepDamagedFile(const QString& directory, const QString& fileName, const QString& copyName,
+                     const QString& message);
 
 } // namespace reports

@@ -1,38 +1,23 @@
 #pragma once
 
+#include "TemplateLoadDialog.h"
 #include "_Reps.h"
 
-#include <QDialog>
-
-class QListWidget;
-class QPushButton;
-
-// "Load Report Template": the saved templates by name. Delete removes the selected one after a
-// question; OK writes the list (so deletions count only with OK) and answers the selection;
-// Cancel forgets the deletions.
-class TRepLoadDlg : public QDialog {
+// "Load Report Template": the saved report templates by name.
+class TRepLoadDlg : public TemplateLoadDialog {
     Q_OBJECT
 public:
     TRepLoadDlg(const TReportList& templates, const QString& settingsDirectory,
                 QWidget* parent = nullptr);
 
-    QListWidget* list() const { return m_list; }
-    QPushButton* deleteButton() const { return m_delete; }
-    QPushButton* okButton() const { return m_ok; }
-    // After OK: the chosen template, or -1 when none is left.
-    int chosenIndex() const { return m_chosen; }
     const TReportList& templates() const { return m_templates; }
 
-    void accept() override;
+protected:
+    QStringList names() const override { return m_templates.names(); }
+    void deleteAt(int index) override { m_templates.DeleteAt(index); }
+    bool save() override { return m_templates.SaveReports(m_settingsDirectory); }
 
 private:
-    void deleteSelected();
-    void showList(int selected);
-
     TReportList m_templates;
     QString m_settingsDirectory;
-    QListWidget* m_list;
-    QPushButton* m_delete;
-    QPushButton* m_ok;
-    int m_chosen = -1;
 };

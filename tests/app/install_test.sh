@@ -19,7 +19,7 @@ DESTDIR="$root" cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 program_dir="$root$prefix/lib/larkspan"
 share="$root$prefix/share"
 for file in larkspan dbftool installed data.dbf data.dbt DATA.MDX master.dbf MASTER.MDX \
-    list.dbf LIST.MDX manual.rtf help/1.html awmodem.ini; do
+    list.dbf LIST.MDX manual.rtf help/1.html awmodem.ini av_na.ini av_eu.ini; do
     [ -e "$program_dir/$file" ] || fail "the program directory lacks $file"
 done
 for link in larkspan dbftool; do

@@ -13,6 +13,7 @@
 #include "dbase/Cursor.h"
 #include "platform/Clock.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -503,10 +505,18 @@ TEST_F(RecordsFixture, TemplateMenusOfferBlankThenTheTemplates) {
     EXPECT_EQ(cardName(), "Anvil");
 }
 
-TEST_F(RecordsFixture, TheReportAndLabelDialogsSayTheyAreNotThereYet) {
+TEST_F(RecordsFixture, TheLabelsChoiceOpensTheLabelDialogForOneRecord) {
     StandardRecordDialogs dialogs(nullptr);
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            opened = dialog->windowTitle();
+            dialog->close();
+        }
+    });
     dialogs.openPrintDialog(TPrtDlg::ReportType::Labels, m_store.browse(), true);
-    EXPECT_EQ(newMessages(), QStringList{"Not available yet."});
+    EXPECT_EQ(opened, "Print Labels - One Record");
+    EXPECT_FALSE(newMessages().contains("Not available yet."));
 }
 
 TEST_F(RecordsFixture, TemplatesAnotherStationChangedAreNeitherWrittenBackNorMixedUp) {

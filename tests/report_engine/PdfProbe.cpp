@@ -54,4 +54,24 @@ QImage pageImage(const QString& path, int page, int dotsPerInch) {
     return QImage(stem + ".png");
 }
 
+QList<Word> words(const QString& path, int page) {
+    const QString html = run("pdftotext", {"-bbox", "-enc", "UTF-8", "-f", QString::number(page),
+                                           "-l", QString::number(page), path, "-"});
+    static const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    QList<Word> found;
+    for (auto match = word.globalMatch(html); match.hasNext();) {
+        const auto each = match.next();
+        QString text = each.captured(5);
+        text.replace("&lt;", "<")
+            .replace("&gt;", ">")
+            .replace("&quot;", "\"")
+            .replace("&amp;", "&");
+        found.append(
+            {text, QRectF(QPointF(each.captured(1).toDouble(), each.captured(2).toDouble()),
+                          QPointF(each.captured(3).toDouble(), each.captured(4).toDouble()))});
+    }
+    return found;
+}
+
 } // namespace pdfprobe

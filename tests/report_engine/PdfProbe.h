@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -18,5 +20,12 @@ int pageCount(const QString& path);
 // Of the first page, in points.
 QSizeF pageSize(const QString& path);
 QImage pageImage(const QString& path, int page, int dotsPerInch);
+
+// A word of a page where a reader finds it: its box in points from the page's top left corner.
+struct Word {
+    QString text;
+    QRectF box;
+};
+QList<Word> words(const QString& path, int page);
 
 } // namespace pdfprobe

@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-// The INI text of the modem files: "[Section]" headers and "Key=Value" lines. Names of sections
+// The INI text of the shipped lists (modems, label stock): "[Section]" headers and "Key=Value" lines. Names of sections
 // and keys match whatever their letter case; values are taken as written, spaces at their ends
 // dropped. Lines starting with ";" or "#", and lines that are neither, are passed over, so a
 // damaged file gives what can still be read.

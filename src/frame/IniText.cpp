@@ -6,7 +6,7 @@
 
 namespace {
 
-// Modem files are a few kilobytes; anything far larger is not one of them.
+// The shipped lists are a few kilobytes; anything far larger is not one of them.
 constexpr qint64 kMaxFileSize = 1 << 20;
 
 QString decoded(const QByteArray& bytes) {

@@ -39,8 +39,18 @@ std::vector<ReplaceField> WindowReplace::fields() const {
 }
 
 void WindowReplace::open() {
+    std::vector<ReplaceField> current = fields();
+    // The window keeps its choices from one opening to the next, unless the fields were renamed
+    // meanwhile (another database, other captions).
+    if (m_dialog && !m_dialog->isVisible()) {
+        QStringList names;
+        for (const ReplaceField& field : current)
+            names << field.name;
+        if (names != m_dialog->model().fieldItems())
+            delete m_dialog;
+    }
     if (!m_dialog) {
-        m_dialog = new TReplaceDlg(*this, fields(), &m_window);
+        m_dialog = new TReplaceDlg(*this, std::move(current), &m_window);
         m_dialog->placeBeside(&m_window);
     }
     m_dialog->show();

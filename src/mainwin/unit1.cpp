@@ -130,6 +130,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setObjectName("Form1");
     setWindowTitle(productParameters().productTitle);
     setMinimumSize(400, 300);
+    // Replace passes are kept in the maintenance log, like the maintenance commands.
+    m_maintenanceLog = security::AddLogEntry;
     // Before the pages: their buttons and menus reach the commands through it.
     m_commands = new WindowCommands(this, *this);
 
@@ -696,6 +698,7 @@ QWidget* TForm1::createRightPage() {
 
 TForm1::~TForm1() {
     m_find.reset();
+    m_replace.reset();
     saveSettings();
     reports::setRecordSetHooks(nullptr);
     // The record commands write the template list as they go.
@@ -1092,9 +1095,21 @@ void TForm1::B_OptionsClick() {
 void TForm1::B_SearchClick() {
     if (!m_card)
         return;
+    if (m_replace)
+        m_replace->hide();
     if (!m_find)
         m_find = std::make_unique<WindowFind>(*this, *m_store);
     m_find->open();
+}
+
+void TForm1::Replace1Click() {
+    if (!m_card)
+        return;
+    if (m_find && m_find->dialog())
+        m_find->dialog()->close();
+    if (!m_replace)
+        m_replace = std::make_unique<WindowReplace>(*this, *m_store);
+    m_replace->open();
 }
 
 void TForm1::B_TableClick() {

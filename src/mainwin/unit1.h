@@ -9,6 +9,7 @@
 #include "RecordCard.h"
 #include "RecordList.h"
 #include "RecordOperations.h"
+#include "WindowReplace.h"
 #include "_Index.h"
 
 #include <QMainWindow>
@@ -96,6 +97,13 @@ public:
     // The HTML report wizard, on the browse set while this window is hidden.
     void B_HTMLClick() override;
     WindowFind* find() const { return m_find.get(); }
+    // Opens the Replace window, or brings it to the front; an open search window closes.
+    void Replace1Click() override;
+    // Null until Replace was first used.
+    WindowReplace* replace() const { return m_replace.get(); }
+    // Where completed Replace passes are recorded; none until the maintenance log is given.
+    void setMaintenanceLog(MaintenanceLogEntry log) { m_maintenanceLog = std::move(log); }
+    const MaintenanceLogEntry& maintenanceLog() const { return m_maintenanceLog; }
     // Puts the list on the page that holds the browse set's record `position` and shows that
     // record on the card.
     void showFoundRecord(int position);
@@ -292,5 +300,7 @@ private:
     QLabel* m_status = nullptr;
     QWidget* m_statusLine = nullptr;
     std::unique_ptr<WindowFind> m_find;
+    std::unique_ptr<WindowReplace> m_replace;
+    MaintenanceLogEntry m_maintenanceLog;
     std::unique_ptr<WindowFilters> m_filters;
 };

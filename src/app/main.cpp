@@ -5,6 +5,7 @@
 #include "Startup.h"
 #include "TerminationSignals.h"
 #include "Unit3.h"
+#include "platform/DesktopStyle.h"
 #include "platform/HelpKey.h"
 #include "platform/HelpWindow.h"
 #include "platform/MessageBoxResponder.h"
@@ -49,6 +50,7 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> status = answerCommandLine(argc, argv))
         return *status;
     GuardedApplication app(argc, argv);
+    QApplication::setStyle(new platform::DesktopStyle);
     installProductParameters(larkspanProduct());
     const ProductParameters& product = productParameters();
     QApplication::setApplicationName(product.applicationTitle);

@@ -47,11 +47,12 @@ QString privateDirectoryOf(const QString& dataRootDirectory, int userNumber) {
         joinPath(dataRootDirectory, QString("data%1").arg(userNumber, 4, 10, QChar('0'))));
 }
 
+bool isInstalledProgramDirectory(const QString& programDirectory) {
+    return QFileInfo::exists(joinPath(programDirectory, "installed"));
+}
+
 QString defaultDataRootDirectory(const QString& programDirectory) {
-    // An installation marks its program directory: it belongs to the system even where this
-    // user (root, say) could write into it.
-    const bool installed = QFileInfo::exists(joinPath(programDirectory, "installed"));
-    if (!installed && isWritableDirectory(programDirectory))
+    if (!isInstalledProgramDirectory(programDirectory) && isWritableDirectory(programDirectory))
         return programDirectory;
     const QString userData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(userData);

@@ -21,6 +21,10 @@ QString backupDirectoryOf(const QString& dataDirectory);
 // A user's private directory: "data" and the user number in four digits.
 QString privateDirectoryOf(const QString& dataRootDirectory, int userNumber);
 
+// Whether the program directory belongs to an installation (it carries the marker file the
+// install step puts there): such a directory is never written, even by a user who could.
+bool isInstalledProgramDirectory(const QString& programDirectory);
+
 // The data root directory before any options file names one: the program directory, or,
 // when the program directory cannot be written (an installed program), the user's data
 // directory, created so that a first start can make its data directory there.

@@ -183,7 +183,9 @@ bool LoadSecurityOptions(const QString& programDirectory, SecurityOptions& optio
 
 void SaveSecurityOptions(const QString& programDirectory, const SecurityOptions& options) {
     const QByteArray bytes = encodeSecurityOptions(options);
-    writeWholeFile(settingsFilePath(programDirectory, kOptionsFileName), bytes);
+    // An installation's copy is the administrator's to write; the user's goes to the data root.
+    if (!isInstalledProgramDirectory(programDirectory))
+        writeWholeFile(settingsFilePath(programDirectory, kOptionsFileName), bytes);
     if (!options.dataRootDirectory.isEmpty() &&
         !sameDirectory(options.dataRootDirectory, programDirectory))
         writeWholeFile(settingsFilePath(options.dataRootDirectory, kOptionsFileName), bytes);

@@ -71,6 +71,8 @@ status=$?
 [ -e "$home/.local/share/Larkspan/DATA/data.dbf" ] ||
     fail "the installed program made no database in the user's data directory"
 [ ! -e "$program_dir/DATA" ] || fail "the installed program wrote its data beside itself"
+written=$(find "$program_dir" -newer "$work/install.log" -type f)
+[ -z "$written" ] || fail "the installed program wrote into its own directory: $written"
 
 if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
     (cd "$build" && cpack -G DEB -B "$work/package" >"$work/cpack.log" 2>&1) ||

@@ -6,6 +6,7 @@
 #include "TempDir.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -263,4 +264,20 @@ TEST_F(SecurityRedirection, SavingWritesTheRootCopyToo) {
     o.dataRootDirectory = qpath(program);
     SaveSecurityOptions(qpath(program), o);
     EXPECT_TRUE(fs::exists(program / "options.dat"));
+}
+
+TEST_F(SecurityRedirection, AnInstalledProgramDirectoryIsReadButNeverWritten) {
+    writeSecurityFile(program, 0, rootA, "from the administrator");
+    const auto administrators = readWholeFile(qpath(program / "options.dat"));
+    std::ofstream(program / "installed") << "installed copy\n";
+    SecurityOptions o = defaults();
+    ASSERT_TRUE(LoadSecurityOptions(qpath(program), o));
+    EXPECT_EQ(o.dataRootDirectory, qpath(rootA));
+
+    o.singleUserPassword = "the user's";
+    SaveSecurityOptions(qpath(program), o);
+    EXPECT_EQ(readWholeFile(qpath(program / "options.dat")), administrators);
+    SecurityOptions again = defaults();
+    ASSERT_TRUE(LoadSecurityOptions(qpath(program), again));
+    EXPECT_EQ(again.singleUserPassword, "the user's");
 }

@@ -52,10 +52,10 @@ QRect WindowPlacement::onScreen(const QList<QRect>& screens) const {
     }
     const int fittedWidth = static_cast<int>(std::min<qint64>(width, screen.width()));
     const int fittedHeight = static_cast<int>(std::min<qint64>(height, screen.height()));
-    const qint64 fittedLeft =
-        std::clamp<qint64>(windowLeft, screen.x(), screen.x() + qint64{screen.width()} - fittedWidth);
-    const qint64 fittedTop = std::clamp<qint64>(windowTop, screen.y(),
-                                                screen.y() + qint64{screen.height()} - fittedHeight);
+    const qint64 fittedLeft = std::clamp<qint64>(windowLeft, screen.x(),
+                                                 screen.x() + qint64{screen.width()} - fittedWidth);
+    const qint64 fittedTop = std::clamp<qint64>(
+        windowTop, screen.y(), screen.y() + qint64{screen.height()} - fittedHeight);
     return {static_cast<int>(fittedLeft), static_cast<int>(fittedTop), fittedWidth, fittedHeight};
 }
 

@@ -8,6 +8,7 @@ ProductParameters larkspanProduct() {
     p.summaryValueField = 12;
     p.summaryQuantityField = 9;
     p.webPageAddress = "https://larkspan.example.org/";
+    p.questionsPageAddress = "https://larkspan.example.org/faq/";
     p.helpFileName = "LRKHELP.HLP";
     p.applicationTitle = "Larkspan";
     p.webFeaturesEnabled = false;

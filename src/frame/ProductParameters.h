@@ -13,7 +13,9 @@ struct ProductParameters {
     std::bitset<256> todayWhenEmptyDateFields;
     int summaryValueField = 0;
     int summaryQuantityField = -1;
+    // The home page (site button, Help menu) and the frequently asked questions (Help menu).
     QString webPageAddress;
+    QString questionsPageAddress;
     QString helpFileName;
     QString applicationTitle;
     bool webFeaturesEnabled = false;

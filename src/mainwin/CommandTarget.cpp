@@ -2,6 +2,35 @@
 
 #include "HelpCommands.h"
 #include "NotAvailable.h"
+#include "_browse0.h"
+#include "platform/Messages.h"
+
+#include <QLineEdit>
+#include <QObject>
+
+namespace {
+
+// The first web-address field of the layout, as a position among the fields; -1 for none.
+qsizetype firstWebField(const QList<QWidget*>& editors) {
+    for (qsizetype i = 0; i < editors.size(); ++i)
+        if (editors[i] && editors[i]->inherits("TWebEdit"))
+            return i;
+    return -1;
+}
+
+void openRecordAddress(const QString& address) {
+    if (address.trimmed().isEmpty())
+        platform::information(QObject::tr("This record has no web address."));
+    else
+        TBrowser0().OpenAddress(address);
+}
+
+// Capturing needs the page the browser shows, which the desktop does not tell.
+void explainCaptureUnavailable() {
+    platform::information(browserReadingUnavailableHint());
+}
+
+} // namespace
 
 void CommandTarget::B_NewClick() {
     showNotAvailableYet();
@@ -82,22 +111,25 @@ void CommandTarget::SaveToTemplate1Click() {
 }
 
 void CommandTarget::B_RCaptureClick() {
-    showNotAvailableYet();
+    explainCaptureUnavailable();
 }
 void CommandTarget::B_RGoClick() {
-    showNotAvailableYet();
+    const QList<QWidget*> editors = fieldEditors();
+    const qsizetype field = firstWebField(editors);
+    const auto* editor = field < 0 ? nullptr : qobject_cast<const QLineEdit*>(editors[field]);
+    openRecordAddress(editor ? editor->text() : QString());
 }
-void CommandTarget::Go1Click(int) {
-    showNotAvailableYet();
+void CommandTarget::Go1Click(int row) {
+    openRecordAddress(rowFieldValues(row).value(firstWebField(fieldEditors())));
 }
 void CommandTarget::IntoNewRecord1Click(int) {
-    showNotAvailableYet();
+    explainCaptureUnavailable();
 }
 void CommandTarget::IntoCurrentRecord1Click() {
-    showNotAvailableYet();
+    explainCaptureUnavailable();
 }
 void CommandTarget::SponsorBtnClick() {
-    showNotAvailableYet();
+    HelpCommands::openHomePage();
 }
 
 void CommandTarget::Help2Click() {
@@ -110,10 +142,10 @@ void CommandTarget::Manual1Click() {
     HelpCommands::openManual();
 }
 void CommandTarget::HomePage1Click() {
-    showNotAvailableYet();
+    HelpCommands::openHomePage();
 }
 void CommandTarget::Online1Click() {
-    showNotAvailableYet();
+    HelpCommands::openQuestionsPage();
 }
 void CommandTarget::EmailSupport1Click() {
     HelpCommands::emailSupport();

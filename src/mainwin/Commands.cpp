@@ -2,6 +2,7 @@
 
 #include "CommandTarget.h"
 #include "ProductParameters.h"
+#include "_browse0.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -92,6 +93,9 @@ CommandActions::CommandActions(CommandTarget& target, QObject* parent) : QObject
     const bool web = productParameters().webFeaturesEnabled;
     for (Command command : {Command::CaptureWebPage, Command::GoToWebPage})
         action(command)->setVisible(web);
+    QAction* capture = action(Command::CaptureWebPage);
+    capture->setEnabled(false);
+    capture->setToolTip(browserReadingUnavailableHint());
 }
 
 void CommandActions::setEnabled(Command command, bool enabled) {

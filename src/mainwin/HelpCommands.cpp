@@ -1,6 +1,8 @@
 #include "HelpCommands.h"
 
 #include "Directories.h"
+#include "ProductParameters.h"
+#include "_browse0.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
 
@@ -25,6 +27,14 @@ void emailSupport() {
             QObject::tr("Could not locate your email client software!\r"
                         "Make sure you have selected Email software in Internet "
                         "Properties (Programs page).")));
+}
+
+void openHomePage() {
+    TBrowser0().OpenAddress(productParameters().webPageAddress);
+}
+
+void openQuestionsPage() {
+    TBrowser0().OpenAddress(productParameters().questionsPageAddress);
 }
 
 } // namespace HelpCommands

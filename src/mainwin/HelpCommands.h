@@ -13,5 +13,8 @@ void showContents();
 void openManual();
 // Starts a new message to the support address in the desktop's mail program.
 void emailSupport();
+// The product's home page and its questions page in the user's web browser.
+void openHomePage();
+void openQuestionsPage();
 
 } // namespace HelpCommands

@@ -1,6 +1,7 @@
 #include "RecordSpeedBar.h"
 
 #include "ProductParameters.h"
+#include "_browse0.h"
 
 #include <QLabel>
 #include <QStyle>
@@ -52,6 +53,8 @@ RecordSpeedBar::RecordSpeedBar(const CommandActions& commands, QWidget* parent) 
     const bool web = productParameters().webFeaturesEnabled;
     for (const RecordButton& entry : kRecordButtons) {
         QToolButton* button = addButton(commands, entry.command, entry.hint, entry.icon);
+        if (entry.command == Command::CaptureWebPage)
+            button->setToolTip(button->toolTip() + '\n' + browserReadingUnavailableHint());
         const bool webCommand =
             entry.command == Command::CaptureWebPage || entry.command == Command::GoToWebPage;
         if (web || !webCommand)

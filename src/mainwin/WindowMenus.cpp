@@ -3,6 +3,7 @@
 #include "NotAvailable.h"
 #include "Options.h"
 #include "ProductParameters.h"
+#include "_browse0.h"
 #include "platform/Shell.h"
 
 #include <QAction>
@@ -74,6 +75,9 @@ void WindowMenus::buildRecordListMenu(QWidget* parent) {
     capture->addAction(tr("Into Current Record"), this,
                        [this] { m_target.IntoCurrentRecord1Click(); });
     m_rowWebItems << m_recordList->addMenu(capture) << m_recordList->addSeparator();
+    capture->setEnabled(false);
+    capture->menuAction()->setToolTip(browserReadingUnavailableHint());
+    m_recordList->setToolTipsVisible(true);
     for (QAction* item : m_rowWebItems)
         item->setVisible(productParameters().webFeaturesEnabled);
     m_quickView = m_recordList->addMenu(tr("&Quick View"));
@@ -139,6 +143,7 @@ void WindowMenus::buildCardMenu(QWidget* parent) {
     // The web commands' actions are hidden with the web features.
     addCommands(m_card, m_commands, {Command::GoToWebPage, Command::CaptureWebPage});
     m_card->addSeparator()->setVisible(web);
+    m_card->setToolTipsVisible(true);
     m_replaceWithTemplate = m_card->addAction(tr("R&eplace Record With Template"));
     connect(m_replaceWithTemplate, &QAction::triggered, this, [this] {
         // Only chosen when there is no template submenu yet.

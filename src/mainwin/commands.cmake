@@ -15,4 +15,5 @@ add_library(larkspan_commands STATIC
     WindowCommands.cpp
 )
 target_include_directories(larkspan_commands PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(larkspan_commands PUBLIC larkspan_frame larkspan_platform Qt6::Widgets)
+target_link_libraries(larkspan_commands PUBLIC larkspan_weblink larkspan_frame larkspan_platform
+    Qt6::Widgets)

@@ -9,12 +9,14 @@
 #include "FormatedButton.h"
 #include "HeaderBar.h"
 #include "HotButton.h"
+#include "MaintenanceLog.h"
 #include "LetterBar.h"
 #include "Options.h"
 #include "OptionsFiles.h"
 #include "PageBar.h"
 #include "PictureEditor.h"
 #include "ProductParameters.h"
+#include "QuickAccessMenu.h"
 #include "RecordSetHooks.h"
 #include "RecordSpeedBar.h"
 #include "RecordStore.h"
@@ -33,11 +35,15 @@
 #include "_DateEd.h"
 #include "_Dbedit.h"
 #include "_LoadDlg.h"
+#include "_Log.h"
+#include "_PercDlg.h"
+#include "_mntndlg.h"
 #include "_Lookup.h"
 #include "_Reps.h"
 #include "_SortDlg.h"
 #include "_html2.h"
 #include "_listdlg.h"
+#include "_summar1.h"
 #include "dbase/Cursor.h"
 #include "dbase/DbError.h"
 #include "platform/Cp1252.h"
@@ -124,6 +130,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setObjectName("Form1");
     setWindowTitle(productParameters().productTitle);
     setMinimumSize(400, 300);
+    // Replace passes are kept in the maintenance log, like the maintenance commands.
+    m_maintenanceLog = security::AddLogEntry;
     // Before the pages: their buttons and menus reach the commands through it.
     m_commands = new WindowCommands(this, *this);
 
@@ -254,6 +262,15 @@ QWidget* TForm1::createPageBar() {
     auto* site = new THotBtn(m_pageBar);
     site->setObjectName("SponsorBtn");
     site->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+    site->setToolTip(tr("Click to visit Norvantis home page"));
+    if (productParameters().webFeaturesEnabled) {
+        // The user's own sites are on the button's right-click menu.
+        auto* sites = new QuickAccessMenu(directories().settingsDirectory, this);
+        site->setToolTip(site->toolTip() + '\n' + tr("Right-click for your own web sites"));
+        site->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(site, &QWidget::customContextMenuRequested, sites,
+                [site, sites](const QPoint& at) { sites->popup(site->mapToGlobal(at)); });
+    }
     site->setFocusPolicy(Qt::NoFocus);
     m_commands->actions().bind(site, Command::SiteButton);
     m_siteButton = site;
@@ -569,6 +586,19 @@ void TForm1::B_ImportClick() {
     m_card->ReopenAndShowFirst();
 }
 
+void TForm1::B_SummaryClick() {
+    if (!m_store || !m_databaseOpen)
+        return;
+    try {
+        summary::openSummary({m_store->databaseDirectory(), m_store->tableFileName(),
+                              m_store->filterState(), fieldCaptions(), m_store->browse().columns(),
+                              productParameters().summaryQuantityField},
+                             this);
+    } catch (const dbase::DbError& error) {
+        platform::error(QString::fromStdString(error.what()));
+    }
+}
+
 void TForm1::ChooseFilterState(int state) {
     const auto previous = m_store ? m_store->filterState() : store::FilterState::Off;
     if (!m_card || !m_card->CommitBeforeCommand()) {
@@ -668,6 +698,7 @@ QWidget* TForm1::createRightPage() {
 
 TForm1::~TForm1() {
     m_find.reset();
+    m_replace.reset();
     saveSettings();
     reports::setRecordSetHooks(nullptr);
     // The record commands write the template list as they go.
@@ -743,7 +774,7 @@ void TForm1::updateSortChoices() {
         m_sortBar->setChoices(SortChoices(sortFields(fieldCaptions(), *m_store)));
 }
 
-bool TForm1::openDatabase() {
+bool TForm1::openDatabase(bool withLastFilterState) {
     const Directories& dirs = directories();
     // One record store serves every database of the run: the card and the commands keep it.
     if (!m_store)
@@ -751,8 +782,14 @@ bool TForm1::openDatabase() {
     m_store->setLetterTabsOption(generalOptions().letterTabs);
     m_store->CreateCursors(dirs.databaseDirectory.toStdString(),
                            generalOptions().lastDatabaseFileName.toStdString());
-    // The database opens in the filter state of the last run.
+    // The database opens in the filter state of the last run. The old filters go first: they
+    // unbind the store's status hook when they go.
+    m_filters.reset();
     m_filters = std::make_unique<WindowFilters>(*this, *m_store);
+    if (!withLastFilterState) {
+        m_store->setFilterState(store::FilterState::Off);
+        m_store->sortOrder().filteredMode = false;
+    }
     if (!m_store->OpenDatabase())
         return false;
     // Lookup lists live beside the open database.
@@ -793,7 +830,8 @@ void TForm1::B_LoadClick() {
                        QString::fromStdString(chosen->fileName));
 }
 
-void TForm1::switchDatabase(const QString& directory, const QString& fileName) {
+void TForm1::switchDatabase(const QString& directory, const QString& fileName,
+                            bool keepFilterState) {
     const platform::WaitCursor wait;
     PageOrder::save(*m_notebook, pageOrderPath());
     m_card->closeCardCursor();
@@ -807,25 +845,79 @@ void TForm1::switchDatabase(const QString& directory, const QString& fileName) {
     };
     const QString previousDirectory = directories().databaseDirectory;
     const QString previousFile = generalOptions().lastDatabaseFileName;
+    // The filter state is kept per database: the one being left keeps its own.
+    m_filters->save();
     // Another database starts without a filter; the window follows its index once it is open.
     m_store->setAfterIndexHook(nullptr);
-    m_store->setFilterState(store::FilterState::Off);
-    m_store->sortOrder().filteredMode = false;
     makeOpen(directory, fileName);
-    if (!openDatabase()) {
+    if (!openDatabase(keepFilterState)) {
         makeOpen(previousDirectory, previousFile);
-        if (!openDatabase()) {
+        if (!openDatabase(keepFilterState)) {
             m_databaseOpen = false;
             QTimer::singleShot(0, this, &QWidget::close);
             return;
         }
     }
     m_store->setAfterIndexHook([this] { indexChanged(); });
-    m_sortBar->setFilterState(static_cast<int>(store::FilterState::Off));
+    m_sortBar->setFilterState(static_cast<int>(m_store->filterState()));
     updateCaption();
     indexChanged();
     m_card->ReopenAndShowFirst();
     PageOrder::load(*m_notebook, pageOrderPath());
+}
+
+void TForm1::B_MaintenanceClick() {
+    if (!m_card || !m_card->CommitBeforeCommand())
+        return;
+    runMaintenance(false);
+}
+
+void TForm1::runMaintenance(bool fromReminder) {
+    m_card->closeCardCursor();
+    TPercentDlg progress(this);
+    store::MaintenanceHooks hooks;
+    hooks.log = [](const QString& database, const QString& description) {
+        security::AddLogEntry(database, description);
+    };
+    hooks.beginProgress = [&progress](const QString& caption, std::uint64_t total) {
+        progress.setCaption(caption);
+        progress.setTotal(static_cast<qint64>(total));
+        progress.setPosition(0);
+        progress.show();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    hooks.progress = [&progress](std::uint64_t done, std::uint64_t total) {
+        const auto percent = [&] { return TPercentDlg::percentOf(progress.position(), total); };
+        const int before = percent();
+        progress.setPosition(static_cast<qint64>(done));
+        if (percent() != before)
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    hooks.endProgress = [&progress] { progress.hide(); };
+    MaintenanceDialogActions actions;
+    actions.securityCheck = [] { return security::SecurityCheck(); };
+    actions.editLists = [this] { editLookupList(nullptr); };
+    actions.showLog = [this] {
+        TLogForm log(security::programLog(), this);
+        log.exec();
+    };
+    store::MaintenanceResults results;
+    {
+        TMntnDlg dialog(*m_store, std::move(hooks), std::move(actions), fromReminder, this);
+        dialog.exec();
+        results = dialog.results();
+    }
+    if (results.listsEdited)
+        for (const auto& field : m_fields.fields())
+            if (auto* lookup = qobject_cast<TLookup*>(field.editor))
+                lookup->loadItems();
+    if (!results.databaseChanged) {
+        m_card->ReopenAndShowFirst();
+        return;
+    }
+    if (results.resetSortOrder)
+        m_store->sortOrder().ResetSortOrder();
+    switchDatabase(directories().databaseDirectory, generalOptions().lastDatabaseFileName, true);
 }
 
 void TForm1::applyCaptions() {
@@ -931,6 +1023,7 @@ void TForm1::saveSettings() {
     placement.write(joinPath(settings, "wnd.dat"));
     m_header->SaveHeader();
     m_filters->save();
+    security::saveProgramLog();
     m_store->sortOrder().StoreSortOrder(
         store::RecordStore::sortOrderFile(m_store->databaseDirectory(), m_store->tableFileName()));
     security::SaveChangedSecurityOptions(directories().programDirectory);
@@ -1006,9 +1099,21 @@ void TForm1::B_OptionsClick() {
 void TForm1::B_SearchClick() {
     if (!m_card)
         return;
+    if (m_replace)
+        m_replace->hide();
     if (!m_find)
         m_find = std::make_unique<WindowFind>(*this, *m_store);
     m_find->open();
+}
+
+void TForm1::Replace1Click() {
+    if (!m_card)
+        return;
+    if (m_find && m_find->dialog())
+        m_find->dialog()->close();
+    if (!m_replace)
+        m_replace = std::make_unique<WindowReplace>(*this, *m_store);
+    m_replace->open();
 }
 
 void TForm1::B_TableClick() {

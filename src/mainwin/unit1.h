@@ -9,6 +9,7 @@
 #include "RecordCard.h"
 #include "RecordList.h"
 #include "RecordOperations.h"
+#include "WindowReplace.h"
 #include "_Index.h"
 
 #include <QMainWindow>
@@ -80,6 +81,10 @@ public:
     // "Load Database": after the card is stored, the database manager; the database chosen
     // there replaces the open one.
     void B_LoadClick() override;
+    // "Database Maintenance" on the open database; afterwards the database opens again when
+    // the maintenance changed it.
+    void B_MaintenanceClick() override;
+    void runMaintenance(bool fromReminder);
     void B_ExitClick() override;
     void SortButton1Click() override;
     void B_PasswordClick() override;
@@ -92,11 +97,20 @@ public:
     // The HTML report wizard, on the browse set while this window is hidden.
     void B_HTMLClick() override;
     WindowFind* find() const { return m_find.get(); }
+    // Opens the Replace window, or brings it to the front; an open search window closes.
+    void Replace1Click() override;
+    // Null until Replace was first used.
+    WindowReplace* replace() const { return m_replace.get(); }
+    // Where completed Replace passes are recorded; none until the maintenance log is given.
+    void setMaintenanceLog(MaintenanceLogEntry log) { m_maintenanceLog = std::move(log); }
+    const MaintenanceLogEntry& maintenanceLog() const { return m_maintenanceLog; }
     // Puts the list on the page that holds the browse set's record `position` and shows that
     // record on the card.
     void showFoundRecord(int position);
     void B_ExportClick() override;
     void B_ImportClick() override;
+    // The records grouped by a field, as a list and as graphs.
+    void B_SummaryClick() override;
 
     // Commands on one record: the card's, or a record list row's.
     void B_PrintClick() override { onRecords(&RecordOperations::B_PrintClick); }
@@ -228,10 +242,13 @@ private:
     QStringList fieldValueCaptions(const dbase::Cursor& cursor) const;
     void editLookupList(QWidget* editor);
     void applyDateFormats();
-    bool openDatabase();
+    // The database opens in the filter state it was left in, or without a filter.
+    bool openDatabase(bool withLastFilterState = true);
     // Closes the open database and opens `fileName` in `directory`, or the open one again
-    // when that fails.
-    void switchDatabase(const QString& directory, const QString& fileName);
+    // when that fails. Another database starts without a filter; the same one opened again
+    // keeps its filter state when asked.
+    void switchDatabase(const QString& directory, const QString& fileName,
+                        bool keepFilterState = false);
     // Export or import with the program's dialogs; true once an import began writing records.
     bool exchangeRecords(bool importing);
     void updateCaption();
@@ -283,5 +300,7 @@ private:
     QLabel* m_status = nullptr;
     QWidget* m_statusLine = nullptr;
     std::unique_ptr<WindowFind> m_find;
+    std::unique_ptr<WindowReplace> m_replace;
+    MaintenanceLogEntry m_maintenanceLog;
     std::unique_ptr<WindowFilters> m_filters;
 };

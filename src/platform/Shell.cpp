@@ -20,13 +20,14 @@ public:
         return open(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
     }
     bool openMail(const QString& address) override {
-        const QString url = address.startsWith("mailto:", Qt::CaseInsensitive)
-                                ? address
-                                : QStringLiteral("mailto:") + address;
-        return open(url);
+        const QString text = address.trimmed();
+        // A label in front of the address ("Orders: mailto:...") is not part of it.
+        const qsizetype scheme = text.indexOf(mailtoScheme, 0, Qt::CaseInsensitive);
+        return openAddress(scheme < 0 ? mailtoScheme + text : text.mid(scheme));
     }
     bool openWeb(const QString& address) override {
-        return open(QUrl::fromUserInput(address).toString(QUrl::FullyEncoded));
+        // Taken as written: guessing would turn a short "tel:" number into a host and port.
+        return openAddress(address.trimmed());
     }
     bool startProgram(const QString& program, const QStringList& arguments) override {
         m_failure.clear();
@@ -38,6 +39,18 @@ public:
     QString lastFailure() const override { return m_failure; }
 
 private:
+    static inline const QString mailtoScheme = QStringLiteral("mailto:");
+
+    // Only a complete address goes to the desktop, which would open anything else as a file;
+    // spaces are escaped.
+    bool openAddress(const QString& text) {
+        const QUrl url(text);
+        if (url.isValid() && !url.isRelative())
+            return open(url.toString(QUrl::FullyEncoded));
+        m_failure = QString("\"%1\" is not a complete address.").arg(text);
+        return false;
+    }
+
     // A handler that is still busy after this long has taken the address.
     static constexpr int kAnswerMilliseconds = 3000;
 

@@ -61,7 +61,7 @@ std::string upper(std::string text) {
 // The program's own tables, which live beside the databases but are none.
 bool isProgramTable(const std::string& fileName) {
     static const QRegularExpression own(
-        R"(^(master|copy|temp\$00|temp\$\$\$|list\d*|bad\$\$\$\d*)\.dbf$)",
+        R"(^(master|copy|temp\$0[01]|temp\$\$\$\d*|list\d*|bad\$\$\$\d*)\.dbf$)",
         QRegularExpression::CaseInsensitiveOption);
     return own.match(qs(fileName)).hasMatch();
 }

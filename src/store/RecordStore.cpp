@@ -1,5 +1,6 @@
 #include "RecordStore.h"
 
+#include "StoreMessages.h"
 #include "TemplateLayout.h"
 #include "dbase/TableOps.h"
 #include "dbase/TablePaths.h"
@@ -27,9 +28,6 @@ constexpr int kMaxTags = 47;
 constexpr int kCounterLockAttempts = 500;
 const char* const kRecordTemplate = "data.dbf";
 const char* const kMasterTemplate = "master.dbf";
-const char* const kExclusiveUseText =
-    "Database may be used by someone else - this function requires Exclusive Database Use.";
-
 QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }

@@ -4,9 +4,11 @@
 #include "FormatedButton.h"
 #include "OptionsFiles.h"
 #include "ScriptedMessages.h"
+#include "SortBar.h"
 #include "TemplateLayout.h"
 #include "Unit3.h"
 #include "WhenShown.h"
+#include "WindowFilters.h"
 #include "WindowFixture.h"
 #include "_DbEdDlg.h"
 #include "_LoadDlg.h"
@@ -89,6 +91,16 @@ protected:
             records.setText(store::kFirstUserColumn, name);
             records.post();
         }
+    }
+
+    static std::string statusOf(const fs::path& directory, const std::string& table,
+                                const char* name) {
+        dbase::Cursor records(directory, table);
+        records.open();
+        for (records.first(); !records.atEnd(); records.next())
+            if (records.text(store::kFirstUserColumn) == name)
+                return records.text(1);
+        return "missing";
     }
 
     QString cardName() const {
@@ -205,4 +217,32 @@ TEST_F(DatabaseSwitchTest, AReadOnlyUserGetsReadOnlyModeOnlyOnPublicDatabases) {
     EXPECT_EQ(m_window->windowTitle(), caption("data.dbf"));
     EXPECT_FALSE(m_window->card()->readOnly());
     EXPECT_EQ(directories().databaseDirectory, home);
+}
+
+TEST_F(DatabaseSwitchTest, AnotherDatabaseOpensWithoutAFilterAndItsRecordsGetTheirStatusOnSave) {
+    loadDatabase([](TLoadDbDlg& load) {
+        create(load, "Tools");
+        load.cancelButton()->click();
+    });
+    addItems(dataDirectory(), "data_1.dbf", {"Hammer", "Saw"});
+    addItems(dataDirectory(), "data.dbf", {"Anvil"});
+    m_window->filters()->list().setFiltersApplied(true);
+    m_window->ChooseFilterState(1);
+    ASSERT_EQ(m_window->sortBar()->filterState(), 1);
+
+    loadDatabase([](TLoadDbDlg& load) { choose(load, "Tools"); });
+    EXPECT_EQ(m_window->sortBar()->filterState(), 0);
+    EXPECT_EQ(m_window->recordRows().at(1)->texts().value(0), "Saw") << "every record shows";
+
+    // An applied filter without conditions marks every record it stores.
+    m_window->filters()->list().setFiltersApplied(true);
+    m_window->clickRow(0);
+    static_cast<QLineEdit*>(m_window->fields().field(0).editor)->setText("Claw hammer");
+    m_window->clickRow(1);
+    EXPECT_EQ(statusOf(dataDirectory(), "data_1.dbf", "Claw hammer"), "2");
+
+    // Coming back to the first database, it too starts without a filter.
+    loadDatabase([](TLoadDbDlg& load) { choose(load, "data.dbf"); });
+    EXPECT_EQ(m_window->sortBar()->filterState(), 0);
+    EXPECT_EQ(cardName(), "Anvil");
 }

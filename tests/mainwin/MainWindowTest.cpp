@@ -1,6 +1,8 @@
 // The product window as a user drives it: keys, display modes and what survives a restart.
 #include "FormatedButton.h"
 #include "OptionsFiles.h"
+#include "ProductParameters.h"
+#include "RecordingShell.h"
 #include "ScriptedMessages.h"
 #include "Unit3.h"
 #include "WindowFixture.h"
@@ -8,8 +10,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -253,3 +257,50 @@ TEST_F(MainWindowTest, ReadOnlyRightsOnThePublicDatabaseLeaveEveryWritingCommand
 }
 
 } // namespace
+
+TEST_F(MainWindowTest, SiteButtonAndHelpMenuOpenTheProductsPages) {
+    RecordingShell shell;
+    ProductParameters product = productParameters();
+    product.webPageAddress = "https://larkspan.example.org/";
+    product.questionsPageAddress = "https://larkspan.example.org/faq/";
+    installProductParameters(product);
+    const QStringList startMessages = m_messages.texts();
+    auto* site = m_window->findChild<QAbstractButton*>("SponsorBtn");
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ(site->toolTip(), "Click to visit Norvantis home page");
+    site->click();
+    m_window->clickRow(0);
+    press(Qt::Key_G, Qt::ControlModifier);
+    for (QAction* title : m_window->menuBar()->actions())
+        if (title->text() == "&Help")
+            for (QAction* item : title->menu()->actions())
+                if (item->text() == "Home &Page" || item->text() == "&Online FAQ")
+                    item->trigger();
+    const QString home = "web https://larkspan.example.org/";
+    EXPECT_EQ(shell.requests,
+              (QStringList{home, home, home, "web https://larkspan.example.org/faq/"}));
+    EXPECT_EQ(m_messages.texts(), startMessages);
+}
+
+TEST_F(MainWindowTest, WebFeaturesGiveTheSiteButtonTheUsersOwnSites) {
+    const ProductParameters product = productParameters();
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        m_window.reset();
+        ProductParameters switched = product;
+        switched.webFeaturesEnabled = on;
+        installProductParameters(switched);
+        openWindow();
+        auto* site = m_window->findChild<QAbstractButton*>("SponsorBtn");
+        ASSERT_NE(site, nullptr);
+        EXPECT_EQ(site->toolTip().startsWith("Click to visit Norvantis home page\n"), on);
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                     site->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(site, &rightClick);
+        QWidget* popup = QApplication::activePopupWidget();
+        EXPECT_EQ(popup && popup->objectName() == "QuickAccessMenu", on);
+        if (popup)
+            popup->close();
+    }
+    installProductParameters(product);
+}

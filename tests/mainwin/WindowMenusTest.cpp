@@ -2,6 +2,7 @@
 
 #include "CommandTestWindow.h"
 #include "Directories.h"
+#include "ProductParameters.h"
 #include "RecordingShell.h"
 #include "ScriptedMessages.h"
 
@@ -72,9 +73,17 @@ TEST(Commands, EachReachesItsOperationOrSaysItIsNotAvailableYet) {
         {Command::DeleteRecord, "B_RDeleteClick"},
         {Command::CopyRecord, "B_RCopyClick"},
     };
-    const QList<Command> ownWork{Command::HelpContents, Command::Manual, Command::EmailSupport};
+    const QList<Command> ownWork{Command::HelpContents, Command::Manual,   Command::EmailSupport,
+                                 Command::SiteButton,   Command::HomePage, Command::OnlineFaq};
+    // Capturing needs the browser's page, which it does not give: the command stays disabled.
+    const QList<Command> disabled{Command::CaptureWebPage};
     const QString programDirectory = directories().programDirectory;
     directories().programDirectory = "/opt/larkspan";
+    const ProductParameters product = productParameters();
+    ProductParameters withPages = product;
+    withPages.webPageAddress = "larkspan.example.org";
+    withPages.questionsPageAddress = "https://larkspan.example.org/faq/";
+    installProductParameters(withPages);
     for (int i = 0; i < kCommandCount; ++i) {
         const auto command = static_cast<Command>(i);
         SCOPED_TRACE(i);
@@ -84,8 +93,11 @@ TEST(Commands, EachReachesItsOperationOrSaysItIsNotAvailableYet) {
         if (carried.contains(command)) {
             EXPECT_EQ(window.calls, QStringList{carried[command]});
             EXPECT_EQ(messages.shown().size(), shown);
-        } else if (ownWork.contains(command)) {
+        } else if (ownWork.contains(command) || disabled.contains(command)) {
             EXPECT_EQ(messages.shown().size(), shown);
+        } else if (command == Command::GoToWebPage) {
+            // The test window's fields hold no web address.
+            EXPECT_EQ(messages.shown().last().text, "This record has no web address.");
         } else {
             ASSERT_EQ(messages.shown().size(), shown + 1);
             EXPECT_EQ(messages.shown().last().text, "Not available yet.");
@@ -93,9 +105,13 @@ TEST(Commands, EachReachesItsOperationOrSaysItIsNotAvailableYet) {
         }
     }
     directories().programDirectory = programDirectory;
+    installProductParameters(product);
     EXPECT_EQ(shell.helpTopics(), QList<int>{1});
-    EXPECT_EQ(shell.requests, QStringList({"document /opt/larkspan/manual.rtf",
-                                           "mail mailto:support@larkspan.example.org"}));
+    EXPECT_EQ(
+        shell.requests,
+        QStringList({"web http://larkspan.example.org", "document /opt/larkspan/manual.rtf",
+                     "web http://larkspan.example.org", "web https://larkspan.example.org/faq/",
+                     "mail mailto:support@larkspan.example.org"}));
 }
 
 TEST(Commands, ManualAndMailSayWhenTheDesktopCannotOpenThem) {

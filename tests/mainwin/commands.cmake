@@ -1,2 +1,3 @@
 larkspan_add_test(mainwin_commands_tests KeyPreviewTest.cpp DisplaySettingsTest.cpp
-    SpeedBarTest.cpp WindowMenusTest.cpp LIBS larkspan_commands Qt6::Test)
+    SpeedBarTest.cpp WindowMenusTest.cpp WebCommandsTest.cpp
+    LIBS larkspan_commands larkspan_media Qt6::Test)

@@ -52,7 +52,7 @@ TEST(DesktopShell, HandsAddressesToXdgOpenAndGivesItsReasonWhenItRefuses) {
                                 "esac\n");
     platform::Shell& shell = platform::shell();
 
-    EXPECT_TRUE(shell.openWeb("larkspan.example.org/help"));
+    EXPECT_TRUE(shell.openWeb("http://larkspan.example.org/help"));
     EXPECT_TRUE(shell.lastFailure().isEmpty());
     EXPECT_FALSE(shell.openMail("support@example.org"));
     EXPECT_EQ(shell.lastFailure(),
@@ -79,4 +79,44 @@ TEST(DesktopShell, FallsBackToGioAndSaysWhenTheDesktopHasNeither) {
     EXPECT_EQ(platform::shell().lastFailure(),
               "Neither xdg-open nor gio was found to hand it to the desktop.");
     EXPECT_TRUE(bare.requests().isEmpty());
+}
+
+TEST(DesktopShell, HandsOnlyCompleteAddressesAsWritten) {
+    FakeDesktop desktop;
+    desktop.program("xdg-open", "exit 0\n");
+    platform::Shell& shell = platform::shell();
+    struct Case {
+        bool mail;
+        QString address;
+        QString handed; // empty: refused
+    };
+    const Case cases[] = {
+        // A short number must not pass for a host and port; an escaped digit is read back.
+        {false, "tel:12", "tel:12"},
+        {false, "tel:%3912", "tel:912"},
+        {false, " https://larkspan.example.org/a b ", "https://larkspan.example.org/a%20b"},
+        {false, "file:///tmp/Report%201/index.html", "file:///tmp/Report%201/index.html"},
+        {false, "larkspan.example.org", ""},
+        {false, "--help", ""},
+        {false, "", ""},
+        {true, "support@example.org", "mailto:support@example.org"},
+        {true, "MAILTO:support@example.org", "mailto:support@example.org"},
+        {true, "Orders: mailto:orders@example.org", "mailto:orders@example.org"},
+        {true, "mailto:a@example.org?subject=Two words",
+         "mailto:a@example.org?subject=Two%20words"},
+    };
+    QStringList handed;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        const bool opened = c.mail ? shell.openMail(c.address) : shell.openWeb(c.address);
+        EXPECT_EQ(opened, !c.handed.isEmpty());
+        if (opened) {
+            handed << c.handed;
+            EXPECT_TRUE(shell.lastFailure().isEmpty());
+        } else {
+            EXPECT_EQ(shell.lastFailure(),
+                      QString("\"%1\" is not a complete address.").arg(c.address.trimmed()));
+        }
+    }
+    EXPECT_EQ(desktop.requests(), handed);
 }

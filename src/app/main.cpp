@@ -9,6 +9,7 @@
 #include "_About.h"
 #include "_hints.h"
 #include "_remdlg.h"
+#include "platform/DesktopStyle.h"
 #include "platform/HelpKey.h"
 #include "platform/HelpWindow.h"
 #include "platform/MessageBoxResponder.h"
@@ -55,6 +56,7 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> status = answerCommandLine(argc, argv))
         return *status;
     GuardedApplication app(argc, argv);
+    QApplication::setStyle(new platform::DesktopStyle);
     installProductParameters(larkspanProduct());
     const ProductParameters& product = productParameters();
     QApplication::setApplicationName(product.applicationTitle);

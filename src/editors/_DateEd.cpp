@@ -12,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QScreen>
 #include <array>
 
@@ -54,6 +55,9 @@ TDateEdit::TDateEdit(QWidget* parent)
     buildMenu();
     // Whatever reaches the raw text past the key handling gives way to the mask at once.
     connect(this, &QLineEdit::textEdited, this, [this] { showMask(); });
+    // The caret block moves with the caret and gives way to a selection.
+    connect(this, &QLineEdit::cursorPositionChanged, this, qOverload<>(&QWidget::update));
+    connect(this, &QLineEdit::selectionChanged, this, qOverload<>(&QWidget::update));
     m_undoText = m_mask.text();
     showMask();
 }
@@ -194,6 +198,27 @@ void TDateEdit::showMask() {
     if (text() != m_mask.text())
         setText(m_mask.text());
     setCursorPosition(m_mask.caret());
+}
+
+QRect TDateEdit::caretBlock() const {
+    const int caret = cursorPosition();
+    if (!hasFocus() || isLocked() || hasSelectedText() || caret >= text().size())
+        return {};
+    // The caret's rectangle is centred on the caret.
+    const QRect caretRect = cursorRect();
+    return {caretRect.center().x() + 1, caretRect.top(),
+            fontMetrics().horizontalAdvance(text().at(caret)), caretRect.height()};
+}
+
+void TDateEdit::paintEvent(QPaintEvent* event) {
+    TMyBtnEdit::paintEvent(event);
+    const QRect block = caretBlock();
+    if (block.isEmpty())
+        return;
+    QPainter painter(this);
+    QColor shade = palette().color(QPalette::Highlight);
+    shade.setAlpha(110);
+    painter.fillRect(block, shade);
 }
 
 void TDateEdit::updateUndo() {

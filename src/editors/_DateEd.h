@@ -68,6 +68,11 @@ public:
     int helpTopic() const { return m_helpTopic; }
     void setHelpTopic(int topic) { m_helpTopic = topic; }
 
+    // Where the next typed digit goes, marked on screen as a block over that digit (the
+    // mask overwrites, it never inserts); empty while the field has no focus, is locked,
+    // shows a selection or the caret stands at the end.
+    QRect caretBlock() const;
+
     // A date as a field in `format` shows it; no date gives an empty text.
     static QString formatDate(const QDate& date, Format format, QChar separator);
 
@@ -84,6 +89,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void buildMenu();

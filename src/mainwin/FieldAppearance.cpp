@@ -69,7 +69,8 @@ void applyColors(const FieldModel& fields, const ColorScheme& colors, bool locke
     using R = ColorScheme;
     const QPalette system = QGuiApplication::palette();
     const QColor lockedText = system.color(QPalette::Disabled, QPalette::Text);
-    const QColor lockedBackground = system.color(QPalette::Active, QPalette::Base);
+    // The window's colour, not the editors' white: an empty field must not look editable.
+    const QColor lockedBackground = system.color(QPalette::Active, QPalette::Window);
     for (const FieldModel::Field& field : fields.fields()) {
         switch (field.kind) {
         case FieldKind::Picture:

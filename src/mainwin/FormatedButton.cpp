@@ -1,7 +1,6 @@
 #include "FormatedButton.h"
 
 #include <QPainter>
-#include <QStyleOptionFocusRect>
 
 namespace {
 constexpr int kFirstColumnLeft = 6;
@@ -51,10 +50,17 @@ void TFormatedButton::paintEvent(QPaintEvent*) {
                              fitted(m_texts.at(i), metrics, columnWidth));
         left += columnWidth;
     }
-    if (hasFocus()) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = rect().adjusted(3, 3, -3, -3);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    if (showsFocusMark()) {
+        // In the row's own text colour, which its colours keep readable on its background,
+        // whatever the desktop's style would draw (some draw nothing until the first Tab).
+        painter.setPen(QPen(textColor(), 1, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(2, 2, -3, -3));
     }
+}
+
+bool TFormatedButton::showsFocusMark() const {
+    // The window's own focus counts, also while no window is active (as without a window
+    // manager), so that the row the program focused is marked.
+    return window()->focusWidget() == this;
 }

@@ -21,6 +21,8 @@ public:
     const QStringList& texts() const { return m_texts; }
     // The text cut from its end, one character at a time, until it fits `width`.
     static QString fitted(const QString& text, const QFontMetrics& metrics, int width);
+    // The row holds the keyboard focus of its window: it is drawn with a dashed frame.
+    bool showsFocusMark() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -106,9 +106,11 @@ KeyAction functionKey(int key) {
 KeyAction decideKey(int key, Qt::KeyboardModifiers modifiers, const KeyContext& context) {
     const Qt::KeyboardModifiers held = modifiers & kModifierKeys;
     if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !(held & Qt::ControlModifier)) {
+        const bool backwards = key == Qt::Key_Backtab || (held & Qt::ShiftModifier);
+        if (context.focusOnRecordRow && !backwards)
+            return {KeyAction::Kind::EnterCard};
         if (!context.focusOnFieldEditor)
             return {};
-        const bool backwards = key == Qt::Key_Backtab || (held & Qt::ShiftModifier);
         return {backwards ? KeyAction::Kind::TabBackward : KeyAction::Kind::TabForward};
     }
     if (held == Qt::ControlModifier)
@@ -130,6 +132,16 @@ bool takesTab(const Editor& editor, int page) {
     return editor.tabStop && editor.page == page;
 }
 
+int firstOnPage(const std::vector<Editor>& editors, int page, bool backwards) {
+    const int count = static_cast<int>(editors.size());
+    for (int k = 0; k < count; ++k) {
+        const int i = backwards ? count - 1 - k : k;
+        if (takesTab(editors[i], page))
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 Target next(const std::vector<Editor>& editors, int current, int pageCount, bool backwards) {
@@ -145,11 +157,17 @@ Target next(const std::vector<Editor>& editors, int current, int pageCount, bool
     // that is not shown.
     for (int turn = 1; turn <= pageCount; ++turn) {
         const int other = ((page + step * turn) % pageCount + pageCount) % pageCount;
-        for (int k = 0; k < count; ++k) {
-            const int i = backwards ? count - 1 - k : k;
-            if (takesTab(editors[i], other))
-                return {i, other == page ? -1 : other};
-        }
+        if (const int i = firstOnPage(editors, other, backwards); i >= 0)
+            return {i, other == page ? -1 : other};
+    }
+    return {};
+}
+
+Target enter(const std::vector<Editor>& editors, int page, int pageCount) {
+    for (int turn = 0; turn < pageCount; ++turn) {
+        const int other = (page + turn) % pageCount;
+        if (const int i = firstOnPage(editors, other, false); i >= 0)
+            return {i, turn == 0 ? -1 : other};
     }
     return {};
 }
@@ -211,6 +229,7 @@ KeyContext KeyPreview::context() const {
         context.cardPageCount = pages->count();
     context.webFeatures = productParameters().webFeaturesEnabled;
     context.focusOnFieldEditor = focusedEditor() >= 0;
+    context.focusOnRecordRow = m_target.focusedRow() >= 0;
     return context;
 }
 
@@ -247,11 +266,14 @@ bool KeyPreview::handleKey(int key, Qt::KeyboardModifiers modifiers) {
     case KeyAction::Kind::TabBackward:
         moveByTab(action.kind == KeyAction::Kind::TabBackward);
         break;
+    case KeyAction::Kind::EnterCard:
+        // A card whose editors take no focus (read-only) leaves Tab to the list.
+        return enterCard();
     }
     return action.consumesKey();
 }
 
-void KeyPreview::moveByTab(bool backwards) {
+std::vector<TabOrder::Editor> KeyPreview::tabOrder() const {
     QTabWidget* pages = m_target.cardPages();
     const QList<QWidget*> editors = m_target.fieldEditors();
     std::vector<TabOrder::Editor> order;
@@ -268,13 +290,33 @@ void KeyPreview::moveByTab(bool backwards) {
         }
         order.push_back(entry);
     }
+    return order;
+}
+
+void KeyPreview::moveByTab(bool backwards) {
+    QTabWidget* pages = m_target.cardPages();
     const TabOrder::Target target =
-        TabOrder::next(order, focusedEditor(), pages ? pages->count() : 0, backwards);
+        TabOrder::next(tabOrder(), focusedEditor(), pages ? pages->count() : 0, backwards);
     if (target.editor < 0)
         return;
     if (target.page >= 0)
         pages->setCurrentIndex(target.page);
-    editors[target.editor]->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    m_target.fieldEditors()[target.editor]->setFocus(backwards ? Qt::BacktabFocusReason
+                                                               : Qt::TabFocusReason);
+}
+
+bool KeyPreview::enterCard() {
+    QTabWidget* pages = m_target.cardPages();
+    if (!pages)
+        return false;
+    const TabOrder::Target target =
+        TabOrder::enter(tabOrder(), pages->currentIndex(), pages->count());
+    if (target.editor < 0)
+        return false;
+    if (target.page >= 0)
+        pages->setCurrentIndex(target.page);
+    m_target.fieldEditors()[target.editor]->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void KeyPreview::openMenu(KeyMenu menu) {

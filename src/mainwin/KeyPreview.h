@@ -20,6 +20,7 @@ struct KeyAction {
         Letter,   // the letter tab `letter` is chosen
         TabForward,
         TabBackward,
+        EnterCard, // from the record list into the card's first field
     };
     Kind kind = Kind::Pass;
     Command command = Command::New;
@@ -35,6 +36,7 @@ struct KeyContext {
     int cardPageCount = 0;
     bool webFeatures = false;
     bool focusOnFieldEditor = false;
+    bool focusOnRecordRow = false;
 };
 
 // The window's keyboard table. Ctrl means Ctrl alone and Alt means Alt alone; the function
@@ -54,6 +56,9 @@ struct Target {
     int page = -1;   // the card page to activate, -1 when it stays the same
 };
 Target next(const std::vector<Editor>& editors, int current, int pageCount, bool backwards);
+// Coming from outside the editors: the first editor of `page` that takes Tab, else the first
+// of the pages after it.
+Target enter(const std::vector<Editor>& editors, int page, int pageCount);
 
 } // namespace TabOrder
 
@@ -80,7 +85,10 @@ protected:
 private:
     KeyContext context() const;
     int focusedEditor() const;
+    std::vector<TabOrder::Editor> tabOrder() const;
     void moveByTab(bool backwards);
+    // True when an editor took the focus.
+    bool enterCard();
     void openMenu(KeyMenu menu);
 
     QWidget* m_window;

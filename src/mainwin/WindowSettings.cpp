@@ -5,6 +5,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtEndian>
+#include <algorithm>
 
 std::optional<WindowPlacement> WindowPlacement::read(const QString& path) {
     QFile file(path);
@@ -24,6 +25,38 @@ bool WindowPlacement::write(const QString& path) const {
         qToLittleEndian(values[i], bytes.data() + 4 * i);
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == 20;
+}
+
+QRect WindowPlacement::onScreen(const QList<QRect>& screens) const {
+    // The file may hold any values: the arithmetic is wide enough for all of them.
+    const qint64 windowLeft = left;
+    const qint64 windowTop = top;
+    const qint64 windowRight = windowLeft + width;
+    const qint64 windowBottom = windowTop + height;
+    auto sharedArea = [&](const QRect& screen) -> qint64 {
+        const qint64 across = std::min<qint64>(windowRight, screen.x() + qint64{screen.width()}) -
+                              std::max<qint64>(windowLeft, screen.x());
+        const qint64 down = std::min<qint64>(windowBottom, screen.y() + qint64{screen.height()}) -
+                            std::max<qint64>(windowTop, screen.y());
+        return across > 0 && down > 0 ? across * down : 0;
+    };
+    if (screens.isEmpty())
+        return {left, top, width, height};
+    QRect screen = screens.first();
+    qint64 largest = 0;
+    for (const QRect& candidate : screens) {
+        if (const qint64 area = sharedArea(candidate); area > largest) {
+            largest = area;
+            screen = candidate;
+        }
+    }
+    const int fittedWidth = static_cast<int>(std::min<qint64>(width, screen.width()));
+    const int fittedHeight = static_cast<int>(std::min<qint64>(height, screen.height()));
+    const qint64 fittedLeft = std::clamp<qint64>(windowLeft, screen.x(),
+                                                 screen.x() + qint64{screen.width()} - fittedWidth);
+    const qint64 fittedTop = std::clamp<qint64>(
+        windowTop, screen.y(), screen.y() + qint64{screen.height()} - fittedHeight);
+    return {static_cast<int>(fittedLeft), static_cast<int>(fittedTop), fittedWidth, fittedHeight};
 }
 
 namespace PageOrder {

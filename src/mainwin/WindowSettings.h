@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QRect>
 #include <QString>
 #include <optional>
 
@@ -20,6 +22,12 @@ struct WindowPlacement {
     bool isUsable() const {
         return isMaximized() || (width > 0 && height > 0 && rightPageWidth > 0);
     }
+
+    // Where the window goes on the screens there are now (their available areas): wholly on
+    // the screen that shows the largest part of it, or on the first screen when none shows
+    // any, and made smaller when it is larger than that screen. A placement saved on another
+    // monitor, at another resolution or without a display is never lost off the screen.
+    QRect onScreen(const QList<QRect>& screens) const;
 
     // A missing or short file gives nothing.
     static std::optional<WindowPlacement> read(const QString& path);

@@ -998,12 +998,16 @@ void TForm1::restorePlacement() {
         setWindowState(windowState() | Qt::WindowMaximized);
         return;
     }
-    setGeometry(placement->left, placement->top, placement->width, placement->height);
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    const QRect placed = placement->onScreen(screens);
+    setGeometry(placed);
     const int rightPage = std::max(placement->rightPageWidth, m_rightPage->minimumWidth());
     // The splitter shares the window's width less the book's margins and its own handle.
     const QMargins margins = centralWidget()->layout()->contentsMargins();
     const int shared =
-        placement->width - margins.left() - margins.right() - m_splitter->handleWidth();
+        placed.width() - margins.left() - margins.right() - m_splitter->handleWidth();
     m_splitter->setSizes({std::max(1, shared - rightPage), rightPage});
 }
 
@@ -1177,10 +1181,9 @@ bool TForm1::rowShowsRecord(int row) const {
 }
 
 int TForm1::focusedRow() const {
-    for (int i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i]->hasFocus())
-            return i;
-    return -1;
+    // The window's own focus, also while no window counts as active (as without a window
+    // manager).
+    return static_cast<int>(m_rows.indexOf(static_cast<TFormatedButton*>(focusWidget())));
 }
 
 QList<QWidget*> TForm1::fieldEditors() const {

@@ -122,6 +122,34 @@ TEST_F(DateEditTest, ClickNeverLeavesTheCaretInFrontOfASeparator) {
     EXPECT_EQ(m_date->cursorPosition(), 3);
 }
 
+TEST_F(DateEditTest, TheDigitTheNextKeyOverwritesIsMarkedOnScreen) {
+    ASSERT_TRUE(m_date->setMaskText("12/31/2001"));
+    m_date->setFocus(Qt::TabFocusReason);
+    // A block over the character at the caret, from the caret to the character's end.
+    auto blockOver = [this](int position) {
+        const QRect block = m_date->caretBlock();
+        const int left = m_date->cursorPositionAt(QPoint(block.left() + 1, block.center().y()));
+        const int right = m_date->cursorPositionAt(QPoint(block.right(), block.center().y()));
+        return !block.isEmpty() && left == position && right <= position + 1;
+    };
+    EXPECT_TRUE(blockOver(0));
+    QTest::keyClicks(m_date, "07");
+    EXPECT_TRUE(blockOver(3)); // past the separator
+
+    const QImage shown = m_date->grab().toImage();
+    const QRect block = m_date->caretBlock();
+    leave();
+    EXPECT_TRUE(m_date->caretBlock().isEmpty());
+    EXPECT_NE(shown.copy(block), m_date->grab().toImage().copy(block));
+
+    m_date->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(m_date, Qt::Key_End);
+    EXPECT_TRUE(m_date->caretBlock().isEmpty()); // at the end: only the caret
+    m_date->setLocked(true);
+    QTest::keyClick(m_date, Qt::Key_Home);
+    EXPECT_TRUE(m_date->caretBlock().isEmpty());
+}
+
 TEST_F(DateEditTest, LeavingAnImpossibleDateIsRefused) {
     m_date->setDateFormat(TDateEdit::DayMonthYear);
     QTest::keyClicks(m_date, "29022001");

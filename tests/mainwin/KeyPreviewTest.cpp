@@ -5,6 +5,7 @@
 #include "WindowMenus.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -132,6 +133,32 @@ TEST(KeyTable, TabMovesBetweenFieldEditorsUnlessCtrlIsHeld) {
     EXPECT_EQ(decideKey(Qt::Key_Tab, Shift, context).kind, Kind::TabBackward);
     EXPECT_EQ(decideKey(Qt::Key_Tab, Ctrl, context).kind, Kind::Pass);
     EXPECT_EQ(decideKey(Qt::Key_Backtab, Ctrl | Shift, context).kind, Kind::Pass);
+}
+
+TEST(KeyTable, TabFromARecordRowEntersTheCard) {
+    KeyContext context = fourPages();
+    context.focusOnRecordRow = true;
+    EXPECT_EQ(decideKey(Qt::Key_Tab, None, context).kind, Kind::EnterCard);
+    EXPECT_EQ(decideKey(Qt::Key_Backtab, Shift, context).kind, Kind::Pass);
+    EXPECT_EQ(decideKey(Qt::Key_Tab, Ctrl, context).kind, Kind::Pass);
+}
+
+TEST(TabOrder, EntersAtTheFirstEditorOfTheShownPageOrTheNextPageThatHasOne) {
+    using TabOrder::Editor;
+    // Fields 0..3 on pages 1, 0, 1, 3; field 1 takes no focus by Tab; page 2 is empty.
+    const std::vector<Editor> editors{{1, true}, {0, false}, {1, true}, {3, true}};
+    struct Case {
+        int page;
+        int editor;
+        int activated;
+    };
+    for (const Case& c : {Case{1, 0, -1}, Case{0, 0, 1}, Case{2, 3, 3}, Case{3, 3, -1}}) {
+        SCOPED_TRACE(testing::Message() << "page " << c.page);
+        const TabOrder::Target target = TabOrder::enter(editors, c.page, 4);
+        EXPECT_EQ(target.editor, c.editor);
+        EXPECT_EQ(target.page, c.activated);
+    }
+    EXPECT_EQ(TabOrder::enter({{0, false}}, 0, 1).editor, -1);
 }
 
 TEST(TabOrder, StaysOnThePageThenMovesToTheNextPageAroundTheEnd) {
@@ -313,4 +340,25 @@ TEST_F(KeyPreviewTest, TabWalksTheFieldsAcrossCardPages) {
     EXPECT_EQ(m_window.pages()->currentIndex(), 3);
     for (KeyRecordingEdit* editor : {m_window.editor(0), m_window.editor(4)})
         EXPECT_TRUE(editor->keys.isEmpty());
+}
+
+TEST_F(KeyPreviewTest, TabFromTheRecordListLandsOnTheShownPagesFirstFieldWithItsTextSelected) {
+    auto* row = new QPushButton("row", m_window.centralWidget());
+    row->show();
+    row->setFocus();
+    m_window.focused = 0;
+    m_window.pages()->setCurrentIndex(1);
+    m_window.editor(1)->setText("Acme Tools");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), m_window.editor(1));
+    EXPECT_EQ(m_window.editor(1)->selectedText(), "Acme Tools");
+    EXPECT_TRUE(m_window.editor(1)->keys.isEmpty());
+
+    // A card whose editors take no focus (read-only) leaves Tab to the list.
+    row->setFocus();
+    for (int i = 0; i < 5; ++i)
+        m_window.editor(i)->setEnabled(false);
+    press(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), row);
+    EXPECT_EQ(m_window.pages()->currentIndex(), 1);
 }

@@ -154,3 +154,27 @@ TEST(FormatedButton, TextTooWideIsCutFromItsEnd) {
     EXPECT_EQ(TFormatedButton::fitted(text, metrics, 10000), text);
     EXPECT_EQ(TFormatedButton::fitted(text, metrics, 0), "");
 }
+
+TEST(FormatedButton, TheFocusedRowIsMarkedAlsoWhenTheProgramGaveItTheFocus) {
+    QWidget list;
+    list.resize(300, 60);
+    TFormatedButton first(&list);
+    TFormatedButton second(&list);
+    for (TFormatedButton* row : {&first, &second}) {
+        row->resize(300, 24);
+        row->setSections({{100, false}});
+        row->setTexts({"Anvil"});
+    }
+    second.move(0, 30);
+    list.show();
+    // Not by a key and with no window active: the mark must not wait for the first Tab.
+    first.setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(first.showsFocusMark());
+    EXPECT_FALSE(second.showsFocusMark());
+    const QImage marked = first.grab().toImage();
+    EXPECT_NE(marked, second.grab().toImage());
+
+    second.setFocus(Qt::OtherFocusReason);
+    EXPECT_FALSE(first.showsFocusMark());
+    EXPECT_EQ(second.grab().toImage(), marked);
+}

@@ -208,7 +208,8 @@ TEST_F(MainWindowTest, DisplayModePageOrderAndPlacementSurviveARestart) {
 
     m_window->notebook()->tabBar()->moveTab(0, 2);
     const QString firstTab = m_window->notebook()->tabText(0);
-    m_window->setGeometry(40, 30, 820, 520);
+    // Wholly on the test screen (800 x 600), where a restart leaves it.
+    m_window->setGeometry(40, 30, 740, 520);
     QApplication::processEvents();
     const QRect placed = m_window->geometry();
     restart();

@@ -10,6 +10,7 @@
 #include "dbase/Cursor.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <gtest/gtest.h>
@@ -41,6 +42,19 @@ protected:
 
     ScriptedMessages m_messages;
 };
+
+// An editor's background: the colour most of its pixels have.
+QColor mostCommonColor(const QImage& image) {
+    QMap<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb common = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(common))
+            common = it.key();
+    return QColor::fromRgb(common);
+}
 
 } // namespace
 
@@ -140,6 +154,29 @@ TEST_F(CardFixture, ARecordLockedElsewhereIsShownReadOnly) {
     dbase::Cursor check(m_root / "DATA", "data.dbf");
     check.open();
     EXPECT_EQ(check.text(2), "Drill");
+}
+
+TEST_F(CardFixture, EveryEditorOfARecordInUseLooksReadOnlyEmptyOnesIncluded) {
+    {
+        auto window = openWindow();
+        itemName(*window)->setText("Drill");
+        window->card()->Next();
+    }
+    dbase::Cursor station(m_root / "DATA", "data.dbf");
+    station.open();
+    station.edit();
+    auto window = openWindow();
+    ASSERT_TRUE(window->card()->isRecordInUse());
+    const QPalette desktop = QGuiApplication::palette();
+    const QColor readOnly = desktop.color(QPalette::Window);
+    ASSERT_NE(readOnly, desktop.color(QPalette::Base)); // else the test could not tell
+    for (const FieldModel::Field& field : window->fields().fields()) {
+        if (field.kind == FieldKind::Picture)
+            continue;
+        EXPECT_EQ(mostCommonColor(field.editor->grab().toImage()), readOnly)
+            << field.editor->metaObject()->className();
+    }
+    station.cancel();
 }
 
 TEST(RecordCard, PositionAndPercentageLabels) {

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTabWidget>
+#include <cstdint>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,6 +49,32 @@ TEST(WindowPlacement, ZerosMaximiseAndIncompletePlacementsAreIgnored) {
     writeBytes(path, QByteArray(19, '\1'));
     EXPECT_FALSE(WindowPlacement::read(path).has_value());
     EXPECT_FALSE(WindowPlacement::read(pathIn(dir, "missing.dat")).has_value());
+}
+
+TEST(WindowPlacement, ComesWhollyOntoTheScreensThereAreNow) {
+    const QRect left(0, 0, 1280, 1024);
+    const QRect right(1280, 0, 1920, 1080);
+    struct Case {
+        const char* what;
+        WindowPlacement saved; // top, left, width, height, right page width
+        QList<QRect> screens;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"already on the screen stays", {10, 20, 800, 600, 300}, {left}, {20, 10, 800, 600}},
+        {"on a monitor that is gone", {100, 2000, 800, 600, 300}, {left}, {480, 100, 800, 600}},
+        {"half off the bottom", {900, 100, 800, 600, 300}, {left}, {100, 424, 800, 600}},
+        {"above and left of the screen", {-50, -3000, 800, 600, 300}, {left}, {0, 0, 800, 600}},
+        {"larger than a smaller screen", {0, 0, 1600, 1200, 300}, {left}, {0, 0, 1280, 1024}},
+        {"mostly on the second monitor", {50, 1200, 800, 600, 300}, {left, right},
+         {1280, 50, 800, 600}},
+        {"far away: the first screen", {5000, 9000, 800, 600, 300}, {right, left},
+         {2400, 480, 800, 600}},
+        {"values no screen has", {INT32_MAX, INT32_MAX, INT32_MAX, 600, 300}, {left},
+         {0, 424, 1280, 600}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.saved.onScreen(c.screens), c.expected) << c.what;
 }
 
 TEST(PageOrder, ReordersPagesByTheLastCharacterOfTheirCaption) {

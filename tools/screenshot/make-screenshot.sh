@@ -40,6 +40,11 @@ program=$!
 pids+=($program)
 window=$(timeout 60 xdotool search --sync --onlyvisible --name "Larkspan" | head -n 1)
 [ -n "$window" ] || { echo "the window did not show"; cat "$dir/program.log"; exit 1; }
+# The tip of the day comes first; the picture is of the window.
+tips=$(timeout 30 xdotool search --sync --onlyvisible --name "^Tips$" | head -n 1)
+if [ -n "$tips" ]; then
+    xdotool windowfocus --sync "$tips" key Escape
+fi
 sleep 2
 xdotool windowfocus --sync "$window"
 # Step to the eighth record, so that the card shows an item with a note.
